@@ -1,0 +1,42 @@
+# Lumivox: the two everyday commands are `make run` and `make test`.
+
+BUILD_DIR  ?= build
+BUILD_TYPE ?= Release
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+CTEST_ARGS ?=
+
+APP := $(BUILD_DIR)/Lumivox_artefacts/$(BUILD_TYPE)/Standalone/Lumivox
+
+.PHONY: help deps configure build run test bench demo screenshot clean
+
+help: ## List the targets
+	@grep -E '^[a-z-]+:.*## ' $(MAKEFILE_LIST) | awk -F':.*## ' '{printf "  make %-11s %s\n", $$1, $$2}'
+
+deps: ## Install the Debian packages that are missing
+	@./scripts/install-deps.sh
+
+configure: deps ## Configure the build tree in $(BUILD_DIR)
+	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
+		cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE); \
+	fi
+
+build: configure ## Build the app, the plug-ins, the tools, the tests and the benchmark
+	cmake --build $(BUILD_DIR) --parallel $(JOBS)
+
+run: build ## Build and start the standalone app (under Xvfb when there is no display)
+	@./scripts/run-app.sh $(APP)
+
+test: build ## Build everything and run every test
+	cd $(BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS) $(CTEST_ARGS)
+
+bench: build ## Run the speed benchmark and print the x real time figures
+	@./scripts/run-bench.sh $(BUILD_DIR)
+
+demo: build ## Render the demo phrase through a few presets into $(BUILD_DIR)/demo
+	@./scripts/render-demo.sh $(BUILD_DIR)
+
+screenshot: build ## Paint the editor headless into docs/editor.png
+	$(BUILD_DIR)/src/tools/lumivox-screenshot docs/editor.png
+
+clean: ## Remove the build tree
+	rm -rf $(BUILD_DIR)

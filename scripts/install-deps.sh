@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing and running Lumivox need, and only
+# those that are missing. Runs apt-get directly as root, through sudo otherwise.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ pkg-config make
+    juce-modules-source            # the framework, its CMake support and the -dev packages it needs
+    libjack-jackd2-dev             # JACK support in the standalone app
+    libgtest-dev libbenchmark-dev
+    xvfb xdotool x11-utils imagemagick   # the app's window test and screenshots without a display
+    jackd2                         # a real (dummy-backend) audio device for the app's test
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "Installing missing packages: ${missing[*]}"
+
+if [ "$(id -u)" -eq 0 ]; then
+    run=()
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    run=(sudo)
+elif command -v sudo >/dev/null 2>&1 && [ -t 0 ]; then
+    run=(sudo)
+else
+    echo "error: these Debian packages are missing and cannot be installed without root: ${missing[*]}" >&2
+    echo "       run 'sudo apt-get install ${missing[*]}' once, then try again." >&2
+    exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+"${run[@]}" apt-get update -qq
+"${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

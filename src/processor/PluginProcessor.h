@@ -1,0 +1,96 @@
+#pragma once
+
+#include "engine/ParamSnapshot.h"
+#include "engine/RandomSource.h"
+#include "engine/Voice.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+// The synthesizer as the framework sees it: parameters, eight voices, the output stage and
+// the saved state.
+class LumivoxAudioProcessor : public juce::AudioProcessor
+{
+public:
+    static constexpr int numVoices = 8;
+
+    LumivoxAudioProcessor();
+    ~LumivoxAudioProcessor() override = default;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    using AudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Every parameter once, in engine units. Reads atomics only: safe from any thread.
+    ParamSnapshot readParamSnapshot() const;
+
+    // Where start phases, drift targets and Sample & Hold values come from; a render that
+    // must be repeatable gives it a fixed seed before playing.
+    RandomSource& getRandomSource() noexcept { return randomSource; }
+
+    double getCurrentSampleRate() const noexcept { return currentSampleRate; }
+
+    juce::AudioProcessorValueTreeState valueTreeState;
+
+private:
+    std::array<Voice, numVoices> synthVoices;
+    std::uint32_t noteCounter = 0;
+    std::array<std::uint32_t, numVoices> voiceStamps {};
+    double currentSampleRate = 44100.0;
+
+    std::atomic<float>* voicesParam = nullptr;
+    std::atomic<float>* detuneParam = nullptr;
+    std::atomic<float>* detuneCurveParam = nullptr;
+    std::atomic<float>* phaseParam = nullptr;
+    std::atomic<float>* mixParam = nullptr;
+    std::atomic<float>* widthParam = nullptr;
+    std::atomic<float>* driftParam = nullptr;
+    std::atomic<float>* tiltParam = nullptr;
+    juce::AudioParameterChoice* modeParam = nullptr;
+    std::atomic<float>* oscShapeParam = nullptr;
+    std::atomic<float>* subLevelParam = nullptr;
+    juce::AudioParameterChoice* filterTypeParam = nullptr;
+    std::atomic<float>* filterCutoffParam = nullptr;
+    std::atomic<float>* filterKeytrackParam = nullptr;
+    std::atomic<float>* filterResonanceParam = nullptr;
+    std::atomic<float>* filterEnvAmountParam = nullptr;
+    std::atomic<float>* ampAttackParam = nullptr;
+    std::atomic<float>* ampDecayParam = nullptr;
+    std::atomic<float>* ampSustainParam = nullptr;
+    std::atomic<float>* ampReleaseParam = nullptr;
+    std::atomic<float>* lfoRateParam = nullptr;
+    std::atomic<float>* lfoDepthParam = nullptr;
+    juce::AudioParameterChoice* lfoWaveformParam = nullptr;
+    juce::AudioParameterChoice* lfoDestinationParam = nullptr;
+    std::atomic<float>* outputGainParam = nullptr;
+
+    juce::dsp::IIR::Filter<float> tiltLowShelfL, tiltLowShelfR, tiltHighShelfL, tiltHighShelfR;
+    float lastTilt = std::numeric_limits<float>::quiet_NaN();
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputGainSmoothed { 1.0f };
+
+    RandomSource randomSource;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumivoxAudioProcessor)
+};

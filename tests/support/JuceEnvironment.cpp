@@ -1,0 +1,19 @@
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+namespace
+{
+// The processor's parameter tree and every component need the framework's message system;
+// one initialiser serves the whole test program.
+class JuceEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void TearDown() override { initialiser.reset(); }
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+};
+
+[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment (new JuceEnvironment);
+} // namespace
