@@ -1,3 +1,4 @@
+#include "app/PluginFactory.h"
 #include "processor/PluginProcessor.h"
 
 // The wrappers (standalone app, VST3, LV2) create the synthesizer through this.

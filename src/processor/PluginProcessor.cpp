@@ -1,6 +1,7 @@
 #include "processor/PluginProcessor.h"
 #include "processor/ParameterIds.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -58,6 +59,11 @@ void LumivoxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     for (int channel = 0; channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
+}
+
+bool LumivoxAudioProcessor::isAnyVoiceActive() const noexcept
+{
+    return std::any_of (synthVoices.begin(), synthVoices.end(), [] (const Voice& v) { return v.isActive(); });
 }
 
 double LumivoxAudioProcessor::getTailLengthSeconds() const { return 8.0; }

@@ -52,6 +52,10 @@ public:
 
     double getCurrentSampleRate() const noexcept { return currentSampleRate; }
 
+    // True while any voice still sounds (an offline render runs on until this is false).
+    // Call it from the thread that runs processBlock.
+    bool isAnyVoiceActive() const noexcept;
+
     juce::AudioProcessorValueTreeState valueTreeState;
 
 private:

@@ -58,11 +58,11 @@ TEST (ParameterSet, HasEveryParameterInOrderWithItsRangeDefaultAndLabel)
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
         ASSERT_NE (ranged, nullptr);
 
-        EXPECT_EQ (ranged->getParameterID(), e.id);
-        EXPECT_EQ (ParamIDs::all[i], juce::String (e.id));
-        EXPECT_EQ (ranged->getName (100), e.name);
+        EXPECT_EQ (ranged->getParameterID(), juce::String (e.id));
+        EXPECT_EQ (juce::String (ParamIDs::all[i]), juce::String (e.id));
+        EXPECT_EQ (ranged->getName (100), juce::String (e.name));
         EXPECT_EQ (ranged->getVersionHint(), 1);
-        EXPECT_EQ (ranged->getLabel(), e.label);
+        EXPECT_EQ (ranged->getLabel(), juce::String (e.label));
 
         const auto& range = ranged->getNormalisableRange();
         EXPECT_FLOAT_EQ (range.start, e.start);
@@ -130,7 +130,7 @@ TEST (ParameterSet, DefaultTextsFollowTheStep)
     for (const auto& [id, text] : texts)
     {
         auto& p = testutils::param (processor, id);
-        EXPECT_EQ (p.getCurrentValueAsText(), text) << id;
+        EXPECT_EQ (p.getCurrentValueAsText(), juce::String (text)) << id;
     }
 
     auto& lfoDestination = testutils::param (processor, "lfo_destination");

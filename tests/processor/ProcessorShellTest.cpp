@@ -1,3 +1,4 @@
+#include "app/PluginFactory.h"
 #include "support/ProcessorTestUtils.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ TEST (ProcessorShell, AcceptsOnlyAStereoMainOutput)
         juce::AudioProcessor::BusesLayout layout;
         layout.inputBuses.add (input);
         layout.outputBuses.add (output);
-        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), accepted) << name;
+        EXPECT_EQ (processor.isBusesLayoutSupported (layout), accepted) << name;
     }
 }
 

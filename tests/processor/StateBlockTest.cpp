@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <map>
 
 namespace
@@ -36,12 +37,12 @@ void setAll (LumivoxAudioProcessor& p, const std::map<juce::String, float>& valu
 }
 
 // The framework's binary wrapper around an XML text, built by hand so that tests can break it.
-juce::MemoryBlock blockWithXml (const juce::String& xml, int lengthField = -1)
+juce::MemoryBlock blockWithXml (const juce::String& xml, std::optional<int> lengthField = {})
 {
     const auto text = xml.toStdString();
     juce::MemoryBlock block;
     const auto magic = juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0x21324356);
-    const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) (lengthField < 0 ? (int) text.size() : lengthField));
+    const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) lengthField.value_or ((int) text.size()));
     block.append (&magic, 4);
     block.append (&length, 4);
     block.append (text.data(), text.size());
@@ -90,9 +91,9 @@ TEST (StateBlock, RoundTripRestoresAllParameters)
     setRaw (target, "tilt", 99);
     load (target, saved);
 
-    const auto restored = allRaw (target);
-    for (const auto& [id, v] : nonDefaults)
-        EXPECT_NEAR (restored.at (id), v, 1e-4f) << id;
+    EXPECT_EQ (allRaw (target), allRaw (source));
+    LumivoxAudioProcessor fresh;
+    EXPECT_NE (allRaw (target), allRaw (fresh));
 }
 
 TEST (StateBlock, ChoiceAndIntValuesAreStoredAsIndices)
@@ -103,8 +104,8 @@ TEST (StateBlock, ChoiceAndIntValuesAreStoredAsIndices)
     auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
     ASSERT_NE (xml, nullptr);
 
-    EXPECT_EQ (xml->getChildByAttribute ("id", "mode")->getStringAttribute ("value"), "2");
-    EXPECT_EQ (xml->getChildByAttribute ("id", "voices")->getStringAttribute ("value"), "19");
+    EXPECT_EQ (xml->getChildByAttribute ("id", "mode")->getDoubleAttribute ("value"), 2.0);
+    EXPECT_EQ (xml->getChildByAttribute ("id", "voices")->getDoubleAttribute ("value"), 19.0);
 }
 
 TEST (StateBlock, MissingChildrenReturnToDefaults)
@@ -121,11 +122,17 @@ TEST (StateBlock, MissingChildrenReturnToDefaults)
     for (const auto& [id, value] : allRaw (processor))
     {
         if (id == "detune")
+        {
             EXPECT_FLOAT_EQ (value, 42.0f);
+        }
         else if (id == "mode")
+        {
             EXPECT_FLOAT_EQ (value, 1.0f);
+        }
         else if (id != "tilt")
+        {
             EXPECT_FLOAT_EQ (value, defaults.at (id)) << id;
+        }
     }
 }
 
@@ -187,7 +194,7 @@ TEST (StateBlock, RejectedBlocksChangeNothing)
         { "eight bytes", eightBytes },
         { "wrong magic", wrongMagic },
         { "length zero", blockWithXml (good, 0) },
-        { "negative length", blockWithXml (good, -5 & 0x7fffffff | (int) 0x80000000) },
+        { "negative length", blockWithXml (good, -5) },
         { "not xml", blockWithXml ("this is not xml at all") },
         { "other root", blockWithXml (R"(<?xml version="1.0"?><PRESET><PARAM id="detune" value="64"/></PRESET>)") },
         { "truncated xml", truncatedXml },
@@ -200,9 +207,9 @@ TEST (StateBlock, RejectedBlocksChangeNothing)
     {
         LumivoxAudioProcessor processor;
         setAll (processor, nonDefaults);
+        const auto before = allRaw (processor);
         load (processor, block);
-        for (const auto& [id, v] : nonDefaults)
-            EXPECT_NEAR (getRaw (processor, id), v, 1e-4f) << name << ": " << id;
+        EXPECT_EQ (allRaw (processor), before) << name;
     }
 
     LumivoxAudioProcessor processor;
@@ -233,7 +240,9 @@ TEST (StateBlock, UnreadableValuesFallBackToDefaults)
             const float v = getRaw (processor, id);
             EXPECT_TRUE (std::isfinite (v)) << text << ": " << id;
             if (juce::String (id) != "detune")
+            {
                 EXPECT_FLOAT_EQ (v, getRaw (fresh, id)) << "'" << text << "': " << id;
+            }
         }
         EXPECT_FLOAT_EQ (getRaw (processor, "detune"), 33.0f) << text;
     }
