@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DriftState.h"
+#include "engine/ParamSnapshot.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -27,4 +28,17 @@ struct Voice
     juce::dsp::StateVariableTPTFilter<float> filterL, filterR;
 
     bool isActive() const noexcept { return ampEnv.isActive(); }
+
+    // Readies the voice for a (new) sample rate; a sounding note keeps its envelope stage.
+    void prepare (double newSampleRate, const ParamSnapshot& p);
+
+    // Starts a note; a voice that still sounds (a steal or a re-strike) attacks from its
+    // present level. `phaseSeed` seeds the saws' start phases.
+    void startNote (int note, float noteVelocity, double newSampleRate, float phaseLock, juce::int64 phaseSeed);
 };
+
+// The envelope settings of a block: every time has a floor of 0.5 ms.
+juce::ADSR::Parameters envelopeParameters (const ParamSnapshot& p) noexcept;
+
+// The drift states every voice starts from: fixed, so all voices begin alike.
+void initialiseDrift (std::array<DriftState, Voice::maxSaws>& drift);

@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "editor/PluginEditor.h"
 #include "processor/ParameterIds.h"
 
 #include <algorithm>
@@ -42,6 +43,14 @@ LumivoxAudioProcessor::LumivoxAudioProcessor()
     lfoWaveformParam     = findChoice (valueTreeState, id::lfoWaveform);
     lfoDestinationParam  = findChoice (valueTreeState, id::lfoDestination);
     outputGainParam      = valueTreeState.getRawParameterValue (id::outputGain);
+
+    // Envelopes get their settings before any note can reach them, so that even a host that
+    // never prepares the processor gets an attack on the first note.
+    const auto p = readParamSnapshot();
+    for (auto& voice : synthVoices)
+        voice.ampEnv.setParameters (envelopeParameters (p));
+
+    initialiseTiltFilters();
 }
 
 const juce::String LumivoxAudioProcessor::getName() const { return "Lumivox"; }
@@ -49,17 +58,11 @@ const juce::String LumivoxAudioProcessor::getName() const { return "Lumivox"; }
 void LumivoxAudioProcessor::prepareToPlay (double sampleRate, int)
 {
     currentSampleRate = sampleRate;
+    prepareEngine (sampleRate);
+    prepareOutputStage();
 }
 
 void LumivoxAudioProcessor::releaseResources() {}
-
-void LumivoxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-
-    for (int channel = 0; channel < getTotalNumOutputChannels(); ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
-}
 
 bool LumivoxAudioProcessor::isAnyVoiceActive() const noexcept
 {
@@ -73,7 +76,7 @@ bool LumivoxAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* LumivoxAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new LumivoxAudioProcessorEditor (*this);
 }
 
 bool LumivoxAudioProcessor::hasEditor() const { return true; }

@@ -58,7 +58,19 @@ public:
 
     juce::AudioProcessorValueTreeState valueTreeState;
 
+    // Engine steps of a block, public so that tests can drive them one at a time.
+    void handleMidiMessage (const juce::MidiMessage& message, const ParamSnapshot& p);
+    int findVoiceForNoteOn() const noexcept;
+    void updateTilt (float tiltFraction);
+
+    const Voice& getVoice (int index) const noexcept { return synthVoices[(size_t) index]; }
+
 private:
+    void prepareEngine (double sampleRate);
+    void initialiseTiltFilters();
+    void prepareOutputStage();
+    void applyOutputStage (float* left, float* right, int numSamples) noexcept;
+
     std::array<Voice, numVoices> synthVoices;
     std::uint32_t noteCounter = 0;
     std::array<std::uint32_t, numVoices> voiceStamps {};
