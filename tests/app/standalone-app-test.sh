@@ -8,6 +8,9 @@
 #   first-start   a fresh HOME: the app stores a state that the processor accepts
 #   restore       a stored non-default state comes back and is stored again unchanged
 #   jack          started against a JACK server, the app's outputs reach the playback ports
+#   negative-count, huge-count
+#                 a stored state whose byte count cannot be trusted: the app starts at the
+#                 defaults, quits cleanly and stores a good default state
 #
 # Exits 77 (skipped) where no virtual display, or for "jack" no JACK server, can be had.
 set -euo pipefail
@@ -92,6 +95,24 @@ case_restore() {
     log "the stored state came back: ${CHOSEN_VALUES[*]}"
 }
 
+# The framework's decoder sizes its buffer from the byte count before the "." without a check;
+# the app must drop such a state before it is decoded and start at the defaults.
+case_untrusted_count() {
+    local filter_state="$1" home settings stored defaults
+    home="$(fresh_home)"
+    settings="$(settings_file_of "$home")"
+    write_settings "$settings" "$filter_state"
+    run_app_until_closed "$home"
+
+    grep -q 'name="filterState"' "$settings" || fail "the app stored no \"filterState\" after a bad one"
+    grep -qF "val=\"$filter_state\"" "$settings" && fail "the app kept the bad \"filterState\" $filter_state"
+    stored="$(decoded_state "$settings")"
+    defaults="$(state_lines_for)"
+    expect_same_state "after \"filterState\" $filter_state the app stored something other than the defaults" \
+        "$defaults" "$stored"
+    log "\"filterState\" $filter_state was dropped; the stored state decodes to the 25 defaults"
+}
+
 # The app's two output ports must exist and each be connected to a system playback port.
 check_jack_ports() {
     local ports connections port
@@ -135,6 +156,8 @@ main() {
         first-start) case_first_start ;;
         restore)     case_restore ;;
         jack)        case_jack ;;
+        negative-count) case_untrusted_count "-8.ABCDEFGHIJK" ;;
+        huge-count)  case_untrusted_count "4000000000.ABCD" ;;
         *)           fail "unknown case \"$CASE\"" ;;
     esac
     log "passed"

@@ -1,0 +1,87 @@
+#include "app/StoredStateCheck.h"
+#include "support/ProcessorTestUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::String realStoredState()
+{
+    LumivoxAudioProcessor processor;
+    testutils::setRaw (processor, "detune", 61.5f);
+    return testutils::saveState (processor).toBase64Encoding();
+}
+
+juce::String withCount (const juce::String& text, juce::int64 count)
+{
+    return juce::String (count) + text.fromFirstOccurrenceOf (".", true, false);
+}
+
+// Texts the app may hand to the framework's decoder: each decodes to exactly the bytes its
+// count names, and a real state still comes back whole.
+TEST (StoredStateCheck, AcceptsTextsThatDecodeSafely)
+{
+    const auto real = realStoredState();
+    const auto realBytes = juce::String (real.upToFirstOccurrenceOf (".", false, false)).getLargeIntValue();
+
+    const std::pair<const char*, juce::String> cases[] = {
+        { "a state stored by a processor", real },
+        { "a count below what the text carries", withCount (real, realBytes - 20) },
+        { "an empty block", "0." },
+        { "a count of zero with characters", "0.ABCD" },
+        { "three bytes in four characters", "3.ABCD" },
+        { "leading zeros", "007.ABCDEFGHIJ" },
+        { "every character of the alphabet", "48.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+." },
+    };
+
+    for (const auto& [what, text] : cases)
+    {
+        SCOPED_TRACE (what);
+        ASSERT_TRUE (storedStateDecodesSafely (text)) << text;
+
+        juce::MemoryBlock block;
+        ASSERT_TRUE (block.fromBase64Encoding (text));
+        EXPECT_EQ ((juce::int64) block.getSize(), juce::String (text.upToFirstOccurrenceOf (".", false, false)).getLargeIntValue());
+    }
+
+    juce::MemoryBlock block;
+    ASSERT_TRUE (block.fromBase64Encoding (real));
+    LumivoxAudioProcessor restored;
+    restored.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_FLOAT_EQ (testutils::getRaw (restored, "detune"), 61.5f);
+}
+
+// Texts whose count the framework's decoder would trust blindly (a negative or huge count ends
+// the app or takes gigabytes), or that are not the framework's base-64 form at all.
+TEST (StoredStateCheck, RefusesTextsThatDoNotDecodeSafely)
+{
+    const auto real = realStoredState();
+    const auto realBytes = juce::String (real.upToFirstOccurrenceOf (".", false, false)).getLargeIntValue();
+
+    const std::pair<const char*, juce::String> cases[] = {
+        { "negative count", "-8.ABCDEFGHIJK" },
+        { "count beyond 32 bits", "4000000000.ABCD" },
+        { "count of two gigabytes", "2000000000.ABCD" },
+        { "count beyond 64 bits", "184467440737095516160.ABCD" },
+        { "real state, count one too large", withCount (real, realBytes + 1) },
+        { "four bytes in four characters", "4.ABCD" },
+        { "one byte and no characters", "1." },
+        { "empty", "" },
+        { "missing dot", "12ABCDEFGHIJKLMNOP" },
+        { "no count", ".ABCD" },
+        { "plus sign", "+3.ABCD" },
+        { "space before the count", " 3.ABCD" },
+        { "space inside the count", "1 2.ABCDEFGHIJKLMNOP" },
+        { "hexadecimal count", "0x3.ABCD" },
+        { "comma in the count", "2,5.ABCD" },
+        { "usual base-64 padding", "3.AB==" },
+        { "usual base-64 slash", "3.AB/D" },
+        { "line break in the characters", "3.AB\nCD" },
+        { "non-ASCII character", juce::String (juce::CharPointer_UTF8 ("3.AB\xc3\xa9" "CD")) },
+        { "garbage", "<?xml version=\"1.0\"?><PARAMETERS/>" },
+    };
+
+    for (const auto& [what, text] : cases)
+        EXPECT_FALSE (storedStateDecodesSafely (text)) << what << ": " << text;
+}
+} // namespace
