@@ -39,9 +39,8 @@ void Voice::prepare (double newSampleRate, const ParamSnapshot& p)
     // note would jump straight to full level with a click.
     ampEnv.setParameters (envelopeParameters (p));
 
-    const juce::dsp::ProcessSpec spec { newSampleRate, 1, 1 };
-    filterL.prepare (spec);
-    filterR.prepare (spec);
+    filterL.reset();
+    filterR.reset();
 
     subPhase = 0.0;
 }

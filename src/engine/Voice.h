@@ -2,9 +2,9 @@
 
 #include "engine/DriftState.h"
 #include "engine/ParamSnapshot.h"
+#include "engine/VoiceFilter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
-#include <juce_dsp/juce_dsp.h>
 
 #include <array>
 
@@ -25,7 +25,7 @@ struct Voice
     float lfoHeldValue = 0.0f;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> unisonCount { 7.0f };
     juce::ADSR ampEnv;
-    juce::dsp::StateVariableTPTFilter<float> filterL, filterR;
+    VoiceFilter filterL, filterR;
 
     bool isActive() const noexcept { return ampEnv.isActive(); }
 

@@ -1,8 +1,11 @@
 #include "engine/VoiceRenderer.h"
 
+#include "engine/BlockMath.h"
+#include "engine/FilterCutoff.h"
 #include "engine/LfoShapes.h"
 #include "engine/OscillatorShapes.h"
 #include "engine/PolyBlep.h"
+#include "engine/SawStack.h"
 #include "engine/SynthModes.h"
 #include "engine/UnisonSpread.h"
 
@@ -11,24 +14,11 @@
 namespace
 {
 constexpr float pi = 3.14159265358979323846f;
+constexpr int chunk = SawStack::maxChunk;
 
-void setFilterType (Voice& v, int filterType)
+FilterMode filterMode (int filterType) noexcept
 {
-    using Type = juce::dsp::StateVariableTPTFilterType;
-    const auto type = filterType == 0 ? Type::lowpass : (filterType == 1 ? Type::bandpass : Type::highpass);
-    v.filterL.setType (type);
-    v.filterR.setType (type);
-}
-
-float shapedOscillator (float t, float dt, float shape) noexcept
-{
-    const float blep = polyBlep (t, dt);
-    const float saw = rawSaw (t) - blep;
-    float t2 = t + 0.5f;
-    if (t2 >= 1.0f)
-        t2 -= 1.0f;
-    const float square = rawSquare (t) + blep - polyBlep (t2, dt);
-    return blendShape (saw, square, shape);
+    return filterType == 0 ? FilterMode::lowpass : (filterType == 1 ? FilterMode::bandpass : FilterMode::highpass);
 }
 
 void advancePhase (double& phase, double dt) noexcept
@@ -36,9 +26,85 @@ void advancePhase (double& phase, double dt) noexcept
     phase += dt;
     if (phase >= 1.0)
         phase -= 1.0;
-    // Only a pitch above the sample rate can get here; keep the phase in range regardless.
-    if (phase >= 1.0)
+    if (phase >= 1.0) // only a pitch above the sample rate gets here
         phase -= std::floor (phase);
+}
+
+// Everything about the saw stack that holds for the block, and the voice's drift and phase
+// state in the stack's working form.
+void loadSawStack (SawStack& stack, const Voice& v, const ParamSnapshot& p, float U, RandomSource& random, int voiceIndex)
+{
+    const int I = (int) U;
+    const float f = U - (float) I;
+    const int N = std::min (f > 0.0001f ? I + 1 : I, Voice::maxSaws);
+    const auto& laws = modeLaws (p.mode);
+
+    float detuneOffsets[Voice::maxSaws], panOffsets[Voice::maxSaws];
+    computeSpread (N, p.detuneCurveExponent, detuneOffsets);
+    computeSpread (N, laws.panCurveExponent, panOffsets);
+
+    const int centre = N / 2;
+    const bool partialLastSaw = f > 0.0001f && N - 1 == I;
+    const double driftTimeStep = 1.0 / v.sampleRate;
+
+    stack.count = N;
+    for (int k = 0; k < N; ++k)
+    {
+        const auto i = (size_t) k;
+        stack.detuneCents[i] = p.detune * laws.maxDetuneCents * detuneOffsets[k];
+        stack.panPosition[i] = p.width * panOffsets[k];
+        stack.weight[i] = (k == centre ? 1.0f : p.mix) * ((partialLastSaw && k == N - 1) ? f : 1.0f);
+        stack.driftIncrement[i] = (float) (v.drift[i].rateHz * driftTimeStep);
+        stack.cyclePhase[i] = v.drift[i].cyclePhase;
+        stack.wander[i] = v.drift[i].wander;
+        stack.wanderTarget[i] = v.drift[i].wanderTarget;
+        stack.phase[i] = v.sawPhases[i];
+    }
+
+    stack.frequency = v.frequency;
+    stack.sampleRate = v.sampleRate;
+    stack.driftCents = p.drift * laws.driftPitchCents;
+    stack.driftPan = p.drift * laws.driftPan;
+    stack.oscShape = p.oscShape;
+    stack.norm = 1.0f / std::sqrt (std::max (U, 1.0f));
+    stack.random = &random;
+    stack.voiceIndex = voiceIndex;
+}
+
+void storeSawStack (const SawStack& stack, Voice& v)
+{
+    for (int k = 0; k < stack.count; ++k)
+    {
+        const auto i = (size_t) k;
+        v.drift[i].cyclePhase = stack.cyclePhase[i];
+        v.drift[i].wander = stack.wander[i];
+        v.drift[i].wanderTarget = stack.wanderTarget[i];
+        v.sawPhases[i] = stack.phase[i];
+    }
+}
+
+// The LFO's waveform values for n samples, advancing its phase (and, for Sample & Hold,
+// drawing the next held value each time the phase wraps).
+void runLfo (Voice& v, const ParamSnapshot& p, float increment, float* values, int n, RandomSource& random, int voiceIndex)
+{
+    const bool sampleAndHold = p.lfoWaveform == (int) LfoWaveform::sampleAndHold;
+    float phases[chunk];
+
+    for (int j = 0; j < n; ++j)
+    {
+        phases[j] = v.lfoPhase;
+        values[j] = lfoValue (p.lfoWaveform, v.lfoPhase, v.lfoHeldValue);
+        v.lfoPhase += increment;
+        if (v.lfoPhase >= 1.0f)
+        {
+            v.lfoPhase -= 1.0f;
+            if (sampleAndHold)
+                v.lfoHeldValue = 2.0f * random.nextSampleAndHold (voiceIndex) - 1.0f;
+        }
+    }
+
+    if (p.lfoWaveform == (int) LfoWaveform::sine)
+        blockmath::sineOfPhase (phases, values, n);
 }
 } // namespace
 
@@ -51,109 +117,93 @@ void renderVoice (Voice& v, const ParamSnapshot& p, float* left, float* right, i
         v.unisonCount.getNextValue();
     const float U = v.unisonCount.getCurrentValue();
 
-    // Oscillator values that hold for the whole block.
-    const int I = (int) U;
-    const float f = U - (float) I;
-    const int N = std::min (f > 0.0001f ? I + 1 : I, Voice::maxSaws);
-    const auto& laws = modeLaws (p.mode);
+    SawStack stack;
+    loadSawStack (stack, v, p, U, random, voiceIndex);
 
-    float detuneOffsets[Voice::maxSaws], panOffsets[Voice::maxSaws];
-    computeSpread (N, p.detuneCurveExponent, detuneOffsets);
-    computeSpread (N, laws.panCurveExponent, panOffsets);
-
-    float detuneCents[Voice::maxSaws], panPos[Voice::maxSaws], gain[Voice::maxSaws];
-    const int centre = N / 2;
-    for (int k = 0; k < N; ++k)
-    {
-        detuneCents[k] = p.detune * laws.maxDetuneCents * detuneOffsets[k];
-        panPos[k] = p.width * panOffsets[k];
-        gain[k] = k == centre ? 1.0f : p.mix;
-    }
-
-    const float norm = 1.0f / std::sqrt (std::max (U, 1.0f));
-    const float driftCents = p.drift * laws.driftPitchCents;
-    const float driftPan = p.drift * laws.driftPan;
-    const bool partialLastSaw = f > 0.0001f && N - 1 == I;
-
-    // Filter values that hold for the whole block.
-    setFilterType (v, p.filterType);
-    const float q = 0.5f + 8.5f * p.resonance;
-    v.filterL.setResonance (q);
-    v.filterR.setResonance (q);
-    const float baseCutoff = p.cutoffHz * std::pow (2.0f, p.keyTrack * std::log2 (std::max (v.frequency, 20.0f) / 261.63f));
-    const float maxCutoff = (float) (0.45 * v.sampleRate);
+    const auto mode = filterMode (p.filterType);
+    const float R2 = (float) (1.0 / (double) (0.5f + 8.5f * p.resonance));
+    const float baseCutoff = keyTrackedCutoff (p.cutoffHz, p.keyTrack, v.frequency);
     const float lfoIncrement = (float) (p.lfoRateHz / v.sampleRate);
-    const double driftTimeStep = 1.0 / v.sampleRate;
     const double subIncrement = ((double) v.frequency * 0.5) / v.sampleRate;
 
-    for (int j = 0; j < n; ++j)
+    const auto destination = (LfoDestination) p.lfoDestination;
+    const bool cutoffMoves = p.envAmount != 0.0f || destination == LfoDestination::filter;
+
+    auto cutoffFor = [&] (float e, float lfoHz) { return modulatedCutoff (p.envAmount, e, baseCutoff, lfoHz, v.sampleRate); };
+
+    FilterCoefficients fixedCoefficients;
+    if (! cutoffMoves)
     {
-        const float lfo = lfoValue (p.lfoWaveform, v.lfoPhase, v.lfoHeldValue);
-        v.lfoPhase += lfoIncrement;
-        if (v.lfoPhase >= 1.0f)
+        const float cutoff = cutoffFor (0.0f, 0.0f);
+        float g;
+        blockmath::filterG (&cutoff, v.sampleRate, &g, 1);
+        fixedCoefficients = FilterCoefficients::make (g, R2);
+    }
+
+    for (int start = 0; start < n; start += chunk)
+    {
+        const int m = std::min (chunk, n - start);
+        float lfo[chunk], envelope[chunk], pitch[chunk], pan[chunk], g[chunk], sL[chunk], sR[chunk];
+
+        runLfo (v, p, lfoIncrement, lfo, m, random, voiceIndex);
+        for (int j = 0; j < m; ++j)
+            envelope[j] = v.ampEnv.getNextSample();
+
+        // The LFO reaches exactly one destination; the others stay neutral.
+        for (int j = 0; j < m; ++j)
         {
-            v.lfoPhase -= 1.0f;
-            if (p.lfoWaveform == (int) LfoWaveform::sampleAndHold)
-                v.lfoHeldValue = 2.0f * random.nextSampleAndHold (voiceIndex) - 1.0f;
+            const float depth = p.lfoDepth * lfo[j];
+            pitch[j] = 50.0f * depth;
+            pan[j] = depth;
         }
 
-        const float m = p.lfoDepth * lfo;
-        const float lfoCents = p.lfoDestination == (int) LfoDestination::pitch ? 50.0f * m : 0.0f;
-        const float lfoHz = p.lfoDestination == (int) LfoDestination::filter ? 3000.0f * m : 0.0f;
-        const float lfoPan = p.lfoDestination == (int) LfoDestination::pan ? m : 0.0f;
-        const float lfoAmp = p.lfoDestination == (int) LfoDestination::amp ? 1.0f + 0.5f * m : 1.0f;
-
-        const float e = v.ampEnv.getNextSample();
-
-        const float x = p.envAmount * e * 6000.0f + baseCutoff + lfoHz;
-        const float cutoff = x < 20.0f ? 20.0f : std::min (x, maxCutoff);
-        v.filterL.setCutoffFrequency (cutoff);
-        v.filterR.setCutoffFrequency (cutoff);
-
-        float sL = 0.0f, sR = 0.0f;
-        for (int k = 0; k < N; ++k)
+        if (cutoffMoves)
         {
-            auto& d = v.drift[(size_t) k];
-            d.cyclePhase += (float) (d.rateHz * driftTimeStep);
-            if (d.cyclePhase >= 1.0f)
-            {
-                d.cyclePhase -= 1.0f;
-                d.wanderTarget = 2.0f * random.nextDriftTarget (voiceIndex, k) - 1.0f;
-            }
-            d.wander += (d.wanderTarget - d.wander) * (0.5f - 0.5f * std::cos (2.0f * pi * d.cyclePhase));
-
-            const float cents = d.wander * driftCents + detuneCents[k] + lfoCents;
-            const float ratio = std::pow (2.0f, cents / 1200.0f);
-            const double dt = (double) (ratio * v.frequency) / v.sampleRate;
-
-            const float t = (float) v.sawPhases[(size_t) k];
-            const float s = shapedOscillator (t, (float) dt, p.oscShape);
-            advancePhase (v.sawPhases[(size_t) k], dt);
-
-            const float pos = juce::jlimit (-1.0f, 1.0f, d.wander * driftPan + panPos[k] + lfoPan);
-            const float theta = (0.5f * pos + 0.5f) * (pi * 0.5f);
-            const float w = (partialLastSaw && k == N - 1) ? f : 1.0f;
-
-            sL += s * gain[k] * std::cos (theta) * w;
-            sR += s * gain[k] * std::sin (theta) * w;
+            float cutoff[chunk];
+            const bool lfoOnFilter = destination == LfoDestination::filter;
+            for (int j = 0; j < m; ++j)
+                cutoff[j] = cutoffFor (envelope[j], lfoOnFilter ? 3000.0f * (p.lfoDepth * lfo[j]) : 0.0f);
+            blockmath::filterG (cutoff, v.sampleRate, g, m);
         }
-        sL *= norm;
-        sR *= norm;
+
+        // At depth 0 the LFO adds exactly zero: the stack can then skip its per-sample pitch
+        // and pan work.
+        const bool lfoActive = p.lfoDepth != 0.0f;
+        stack.render (sL, sR, m,
+                      lfoActive && destination == LfoDestination::pitch ? pitch : nullptr,
+                      lfoActive && destination == LfoDestination::pan ? pan : nullptr);
 
         if (p.subLevel > 0.0001f)
         {
-            const float s = shapedOscillator ((float) v.subPhase, (float) subIncrement, p.oscShape);
-            advancePhase (v.subPhase, subIncrement);
-            const float sub = p.subLevel * s * 0.7f;
-            sL += sub;
-            sR += sub;
+            for (int j = 0; j < m; ++j)
+            {
+                const float t = (float) v.subPhase;
+                const float dt = (float) subIncrement;
+                const float blep = polyBlep (t, dt);
+                float t2 = t + 0.5f;
+                if (t2 >= 1.0f)
+                    t2 -= 1.0f;
+                const float saw = rawSaw (t) - blep;
+                const float square = rawSquare (t) + blep - polyBlep (t2, dt);
+                advancePhase (v.subPhase, subIncrement);
+                const float sub = p.subLevel * blendShape (saw, square, p.oscShape) * 0.7f;
+                sL[j] += sub;
+                sR[j] += sub;
+            }
         }
 
-        const float yL = v.filterL.processSample (0, sL);
-        const float yR = v.filterR.processSample (0, sR);
-
-        const float a = e * v.velocity * lfoAmp;
-        left[j] += a * yL;
-        right[j] += a * yR;
+        const bool lfoOnAmp = destination == LfoDestination::amp;
+        for (int j = 0; j < m; ++j)
+        {
+            const auto coefficients = cutoffMoves ? FilterCoefficients::make (g[j], R2) : fixedCoefficients;
+            const float yL = v.filterL.process (sL[j], coefficients, mode);
+            const float yR = v.filterR.process (sR[j], coefficients, mode);
+            const float lfoAmp = lfoOnAmp ? 1.0f + 0.5f * (p.lfoDepth * lfo[j]) : 1.0f;
+            const float a = envelope[j] * v.velocity * lfoAmp;
+            left[start + j] += a * yL;
+            right[start + j] += a * yR;
+        }
     }
+
+    storeSawStack (stack, v);
 }

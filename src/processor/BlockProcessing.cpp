@@ -44,11 +44,17 @@ void LumivoxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     auto* left = buffer.getWritePointer (0);
     auto* right = buffer.getWritePointer (1);
 
+    bool silent = true;
     for (int i = 0; i < numVoices; ++i)
+    {
         if (synthVoices[(size_t) i].isActive())
+        {
             renderVoice (synthVoices[(size_t) i], p, left, right, numSamples, randomSource, i);
+            silent = false;
+        }
+    }
 
-    applyOutputStage (left, right, numSamples);
+    applyOutputStage (left, right, numSamples, silent);
 }
 
 void LumivoxAudioProcessor::handleMidiMessage (const juce::MidiMessage& message, const ParamSnapshot& p)

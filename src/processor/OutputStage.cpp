@@ -46,6 +46,7 @@ void LumivoxAudioProcessor::prepareOutputStage()
 {
     for (auto* filter : { &tiltLowShelfL, &tiltLowShelfR, &tiltHighShelfL, &tiltHighShelfR })
         filter->reset();
+    outputStageAtRest = true;
 
     lastTilt = std::numeric_limits<float>::quiet_NaN();
     updateTilt (tiltParam->load() / 100.0f);
@@ -54,14 +55,35 @@ void LumivoxAudioProcessor::prepareOutputStage()
     outputGainSmoothed.setCurrentAndTargetValue (juce::Decibels::decibelsToGain (outputGainParam->load()));
 }
 
-void LumivoxAudioProcessor::applyOutputStage (float* left, float* right, int numSamples) noexcept
+void LumivoxAudioProcessor::applyOutputStage (float* left, float* right, int numSamples, bool silentInput) noexcept
 {
+    if (silentInput && outputStageAtRest)
+    {
+        // Zero in, zero state: the filters would output zeros and stay at rest. Only the
+        // gain ramp has to move on.
+        if (outputGainSmoothed.isSmoothing())
+            for (int j = 0; j < numSamples; ++j)
+                outputGainSmoothed.getNextValue();
+        return;
+    }
+
+    // A biquad that takes in and gives out zero for two samples running holds zero state.
+    int zeroRun = 0;
     for (int j = 0; j < numSamples; ++j)
     {
-        const float l = tiltHighShelfL.processSample (tiltLowShelfL.processSample (left[j]));
-        const float r = tiltHighShelfR.processSample (tiltLowShelfR.processSample (right[j]));
+        const float inL = left[j], inR = right[j];
+        const float midL = tiltLowShelfL.processSample (inL);
+        const float midR = tiltLowShelfR.processSample (inR);
+        const float l = tiltHighShelfL.processSample (midL);
+        const float r = tiltHighShelfR.processSample (midR);
         const float g = outputGainSmoothed.getNextValue();
         left[j] = g * l;
         right[j] = g * r;
+
+        const bool allZero = inL == 0.0f && inR == 0.0f && midL == 0.0f && midR == 0.0f && l == 0.0f && r == 0.0f;
+        zeroRun = allZero ? zeroRun + 1 : 0;
     }
+
+    if (numSamples > 0)
+        outputStageAtRest = zeroRun >= 2;
 }

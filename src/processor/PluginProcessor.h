@@ -69,7 +69,7 @@ private:
     void prepareEngine (double sampleRate);
     void initialiseTiltFilters();
     void prepareOutputStage();
-    void applyOutputStage (float* left, float* right, int numSamples) noexcept;
+    void applyOutputStage (float* left, float* right, int numSamples, bool silentInput) noexcept;
 
     std::array<Voice, numVoices> synthVoices;
     std::uint32_t noteCounter = 0;
@@ -107,6 +107,10 @@ private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputGainSmoothed { 1.0f };
 
     RandomSource randomSource;
+
+    // True while the tilt filters hold exactly zero state: silence in then gives silence out,
+    // and an idle synth can skip the filters altogether.
+    bool outputStageAtRest = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumivoxAudioProcessor)
 };

@@ -1,0 +1,83 @@
+#include "engine/SawStack.h"
+
+#include "engine/OscillatorShapes.h"
+#include "engine/PolyBlep.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float pi = 3.14159265358979323846f;
+}
+
+bool SawStack::vectorAvailable() noexcept
+{
+   #if defined(__x86_64__) || defined(__i386__)
+    static const bool available = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+    return available;
+   #else
+    return false;
+   #endif
+}
+
+void SawStack::render (float* outL, float* outR, int n, const float* lfoCents, const float* lfoPan)
+{
+    if (vectorAvailable())
+        renderVector (outL, outR, n, lfoCents, lfoPan);
+    else
+        renderScalar (outL, outR, n, lfoCents, lfoPan);
+}
+
+void SawStack::renderScalar (float* outL, float* outR, int n, const float* lfoCents, const float* lfoPan)
+{
+    const double driftTimeStep = 1.0 / sampleRate;
+    (void) driftTimeStep;
+
+    for (int j = 0; j < n; ++j)
+    {
+        const float pitchLfo = lfoCents != nullptr ? lfoCents[j] : 0.0f;
+        const float panLfo = lfoPan != nullptr ? lfoPan[j] : 0.0f;
+        float sL = 0.0f, sR = 0.0f;
+
+        for (int k = 0; k < count; ++k)
+        {
+            cyclePhase[(size_t) k] += driftIncrement[(size_t) k];
+            if (cyclePhase[(size_t) k] >= 1.0f)
+            {
+                cyclePhase[(size_t) k] -= 1.0f;
+                wanderTarget[(size_t) k] = nextWanderTarget (k);
+            }
+            auto& w = wander[(size_t) k];
+            w += (wanderTarget[(size_t) k] - w) * (0.5f - 0.5f * std::cos (2.0f * pi * cyclePhase[(size_t) k]));
+
+            const float cents = w * driftCents + detuneCents[(size_t) k] + pitchLfo;
+            const float ratio = std::pow (2.0f, cents / 1200.0f);
+            const double dt = (double) (ratio * frequency) / sampleRate;
+
+            const float t = (float) phase[(size_t) k];
+            const float dtf = (float) dt;
+            const float blep = polyBlep (t, dtf);
+            float t2 = t + 0.5f;
+            if (t2 >= 1.0f)
+                t2 -= 1.0f;
+            const float saw = rawSaw (t) - blep;
+            const float square = rawSquare (t) + blep - polyBlep (t2, dtf);
+            const float s = blendShape (saw, square, oscShape);
+
+            auto& ph = phase[(size_t) k];
+            ph += dt;
+            if (ph >= 1.0)
+                ph -= 1.0;
+            if (ph >= 1.0) // only a pitch above the sample rate gets here
+                ph -= std::floor (ph);
+
+            const float pos = std::clamp (w * driftPan + panPosition[(size_t) k] + panLfo, -1.0f, 1.0f);
+            const float theta = (0.5f * pos + 0.5f) * (pi * 0.5f);
+            sL += s * std::cos (theta) * weight[(size_t) k];
+            sR += s * std::sin (theta) * weight[(size_t) k];
+        }
+
+        outL[j] = sL * norm;
+        outR[j] = sR * norm;
+    }
+}
