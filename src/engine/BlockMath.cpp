@@ -15,12 +15,15 @@ void sineOfPhase (const float* phase, float* out, int n) noexcept
         out[i] = std::sin (2.0f * 3.14159265358979323846f * phase[i]);
 }
 
-void filterG (const float* cutoffHz, double sampleRate, float* out, int n) noexcept
+void filterCoefficients (const float* cutoffHz, double sampleRate, float R2, float* g, float* h, int n) noexcept
 {
     if (SawStack::vectorAvailable())
-        return detail::filterGVector (cutoffHz, sampleRate, out, n);
+        return detail::filterCoefficientsVector (cutoffHz, sampleRate, R2, g, h, n);
 
     for (int i = 0; i < n; ++i)
-        out[i] = (float) std::tan (3.141592653589793238 * cutoffHz[i] / sampleRate);
+    {
+        g[i] = (float) std::tan (3.141592653589793238 * cutoffHz[i] / sampleRate);
+        h[i] = (float) (1.0 / (1.0 + (double) (R2 * g[i]) + (double) (g[i] * g[i])));
+    }
 }
 } // namespace blockmath

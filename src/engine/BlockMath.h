@@ -7,12 +7,13 @@ namespace blockmath
 // out[i] = sin(2π × phase[i]) for phases in [0, 1).
 void sineOfPhase (const float* phase, float* out, int n) noexcept;
 
-// out[i] = (float) tan(π × cutoffHz[i] / sampleRate) for cutoffs up to 0.45 × sampleRate.
-void filterG (const float* cutoffHz, double sampleRate, float* out, int n) noexcept;
+// The filter's g = tan(π × cutoff / sampleRate) and h = 1 / (1 + R2 g + g²) for each sample's
+// cutoff (up to 0.45 × sampleRate), rounded to float as the filter computes them.
+void filterCoefficients (const float* cutoffHz, double sampleRate, float R2, float* g, float* h, int n) noexcept;
 
 namespace detail
 {
 void sineOfPhaseVector (const float* phase, float* out, int n) noexcept;
-void filterGVector (const float* cutoffHz, double sampleRate, float* out, int n) noexcept;
+void filterCoefficientsVector (const float* cutoffHz, double sampleRate, float R2, float* g, float* h, int n) noexcept;
 } // namespace detail
 } // namespace blockmath

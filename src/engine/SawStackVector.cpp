@@ -11,7 +11,8 @@
 namespace
 {
 constexpr int lanes = 8;
-constexpr int maxLanes = 32; // moving and steady saws, each padded to whole vectors
+constexpr int maxLanes = SawStack::maxSaws;
+static_assert (maxLanes % lanes == 0, "the stack must fill whole vectors");
 constexpr float twoPi = 2.0f * 3.14159265358979323846f;
 constexpr float halfPi = 3.14159265358979323846f * 0.5f;
 
@@ -183,10 +184,21 @@ void renderGroup (const GroupContext& c)
         __m256 t2 = _mm256_add_ps (t, half);
         t2 = _mm256_sub_ps (t2, _mm256_and_ps (_mm256_cmp_ps (t2, one, _CMP_GE_OQ), one));
 
-        const __m256 blep = polyBlep (t, dtf, invDt);
-        const __m256 saw = _mm256_sub_ps (_mm256_sub_ps (_mm256_add_ps (t, t), one), blep);
         const __m256 sign = select (_mm256_cmp_ps (t, half, _CMP_LT_OQ), one, _mm256_set1_ps (-1.0f));
-        const __m256 square = _mm256_sub_ps (_mm256_add_ps (sign, blep), polyBlep (t2, dtf, invDt));
+        __m256 saw = _mm256_sub_ps (_mm256_add_ps (t, t), one);
+        __m256 square = sign;
+
+        // Most samples of most saws are far from either jump, where both corrections are 0.
+        const __m256 farEnd = _mm256_sub_ps (one, dtf);
+        const __m256 nearJump = _mm256_or_ps (_mm256_or_ps (_mm256_cmp_ps (t, dtf, _CMP_LT_OQ), _mm256_cmp_ps (t, farEnd, _CMP_GT_OQ)),
+                                              _mm256_or_ps (_mm256_cmp_ps (t2, dtf, _CMP_LT_OQ), _mm256_cmp_ps (t2, farEnd, _CMP_GT_OQ)));
+        if (_mm256_movemask_ps (nearJump) != 0)
+        {
+            const __m256 blep = polyBlep (t, dtf, invDt);
+            saw = _mm256_sub_ps (saw, blep);
+            square = _mm256_sub_ps (_mm256_add_ps (square, blep), polyBlep (t2, dtf, invDt));
+        }
+
         const __m256 value = _mm256_add_ps (saw, _mm256_mul_ps (_mm256_sub_ps (square, saw), shape));
 
         if constexpr (panPerSample)
@@ -232,28 +244,25 @@ void SawStack::renderVector (float* outL, float* outR, int n, const float* lfoCe
             && (double) cyclePhase[i] + (double) driftIncrement[i] * (n + 2) < 1.0 - 1.0e-6;
     };
 
+    // Moving saws first, then steady ones, padded to whole vectors only at the end: the
+    // vectors that hold a moving saw take the full drift path, the rest the short one.
     LaneSet set;
-    int steadyStart = 0;
+    int movingCount = 0;
     {
-        int movingCount = 0, steadyCount = 0;
-        int movingSaws[SawStack::maxSaws], steadySaws[SawStack::maxSaws];
+        int order[SawStack::maxSaws], steadyCount = 0, steadySaws[SawStack::maxSaws];
         for (int k = 0; k < count; ++k)
         {
             if (isSteady (k))
                 steadySaws[steadyCount++] = k;
             else
-                movingSaws[movingCount++] = k;
+                order[movingCount++] = k;
         }
+        for (int i = 0; i < steadyCount; ++i)
+            order[movingCount + i] = steadySaws[i];
 
-        steadyStart = (movingCount + lanes - 1) / lanes * lanes;
-        const int end = steadyStart + (steadyCount + lanes - 1) / lanes * lanes;
-
-        for (int lane = 0; lane < end; ++lane)
+        for (int lane = 0; lane < maxLanes; ++lane)
         {
-            const bool inMoving = lane < steadyStart;
-            const int index = inMoving ? lane : lane - steadyStart;
-            const int k = inMoving ? (index < movingCount ? movingSaws[index] : -1)
-                                   : (index < steadyCount ? steadySaws[index] : -1);
+            const int k = lane < count ? order[lane] : -1;
             set.saw[lane] = k;
             const auto i = (size_t) std::max (k, 0);
             const bool real = k >= 0;
@@ -266,29 +275,27 @@ void SawStack::renderVector (float* outL, float* outR, int n, const float* lfoCe
             set.weight[lane] = real ? weight[i] : 0.0f;
             set.phase[lane] = real ? phase[i] : 0.0;
         }
+    }
 
-        const bool pitchLfo = lfoCents != nullptr;
-        const bool panLfo = lfoPan != nullptr;
-        for (int offset = 0; offset < end; offset += lanes)
-        {
-            const GroupContext context { *this, set, offset, outL, outR, n, lfoCents, lfoPan };
-            if (offset < steadyStart)
-                dispatchGroup<true> (context, pitchLfo, panLfo || driftPan != 0.0f);
-            else
-                dispatchGroup<false> (context, pitchLfo, panLfo);
-        }
+    const int end = (count + lanes - 1) / lanes * lanes;
+    const bool pitchLfo = lfoCents != nullptr;
+    const bool panLfo = lfoPan != nullptr;
+    for (int offset = 0; offset < end; offset += lanes)
+    {
+        const GroupContext context { *this, set, offset, outL, outR, n, lfoCents, lfoPan };
+        if (offset < movingCount)
+            dispatchGroup<true> (context, pitchLfo, panLfo || driftPan != 0.0f);
+        else
+            dispatchGroup<false> (context, pitchLfo, panLfo);
+    }
 
-        for (int lane = 0; lane < end; ++lane)
-        {
-            const int k = set.saw[lane];
-            if (k < 0)
-                continue;
-            const auto i = (size_t) k;
-            cyclePhase[i] = set.cyclePhase[lane];
-            wander[i] = set.wander[lane];
-            wanderTarget[i] = set.wanderTarget[lane];
-            phase[i] = set.phase[lane];
-        }
+    for (int lane = 0; lane < count; ++lane)
+    {
+        const auto i = (size_t) set.saw[lane];
+        cyclePhase[i] = set.cyclePhase[lane];
+        wander[i] = set.wander[lane];
+        wanderTarget[i] = set.wanderTarget[lane];
+        phase[i] = set.phase[lane];
     }
 
     for (int j = 0; j < n; ++j)

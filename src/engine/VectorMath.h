@@ -32,7 +32,7 @@ constexpr std::array<double, N> taylorCoefficients (int firstPower, int step, bo
 
 inline constexpr auto cosSeries = taylorCoefficients<16> (0, 2, true);   // 1 - u²/2! + ...
 inline constexpr auto sinSeries = taylorCoefficients<16> (1, 2, true);   // u - u³/3! + ...
-inline constexpr auto expSeries = taylorCoefficients<15> (0, 1, false);  // 1 + z + z²/2! + ...
+inline constexpr auto expSeries = taylorCoefficients<11> (0, 1, false);  // 1 + z + z²/2! + ...
 
 template <size_t N>
 inline __m256d horner (const std::array<double, N>& c, __m256d v) noexcept
@@ -70,7 +70,7 @@ inline __m256d tanSmall (__m256d a) noexcept
     return _mm256_div_pd (_mm256_mul_pd (a, detail::horner (detail::sinSeries, v)), detail::horner (detail::cosSeries, v));
 }
 
-// 2^y for |y| <= 0.5.
+// 2^y for |y| <= 0.2 (a pitch offset of up to 240 cents).
 inline __m256d exp2Small (__m256d y) noexcept
 {
     return detail::horner (detail::expSeries, _mm256_mul_pd (y, _mm256_set1_pd (detail::ln2)));

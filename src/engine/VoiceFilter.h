@@ -2,18 +2,13 @@
 
 // The voice's resonant state-variable filter (topology-preserving transform). The arithmetic
 // is that of the framework's StateVariableTPTFilter, but the coefficients are computed once
-// per sample for both channels instead of once per channel, and from a precomputed g.
+// per sample for both channels instead of once per channel, a block's worth at a time.
 enum class FilterMode { lowpass, bandpass, highpass };
 
+// g = tan(π × cutoff / sampleRate), R2 = 1 / Q, h = 1 / (1 + R2 g + g²).
 struct FilterCoefficients
 {
     float g = 0.0f, R2 = 1.0f, h = 1.0f;
-
-    // g = tan(pi * cutoff / sampleRate), R2 = 1 / Q, as the framework computes them.
-    static FilterCoefficients make (float g, float R2) noexcept
-    {
-        return { g, R2, (float) (1.0 / (1.0 + (double) (R2 * g) + (double) (g * g))) };
-    }
 };
 
 struct VoiceFilter

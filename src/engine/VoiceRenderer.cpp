@@ -88,12 +88,14 @@ void storeSawStack (const SawStack& stack, Voice& v)
 void runLfo (Voice& v, const ParamSnapshot& p, float increment, float* values, int n, RandomSource& random, int voiceIndex)
 {
     const bool sampleAndHold = p.lfoWaveform == (int) LfoWaveform::sampleAndHold;
+    const bool sine = p.lfoWaveform == (int) LfoWaveform::sine;
     float phases[chunk];
 
     for (int j = 0; j < n; ++j)
     {
         phases[j] = v.lfoPhase;
-        values[j] = lfoValue (p.lfoWaveform, v.lfoPhase, v.lfoHeldValue);
+        if (! sine)
+            values[j] = lfoValue (p.lfoWaveform, v.lfoPhase, v.lfoHeldValue);
         v.lfoPhase += increment;
         if (v.lfoPhase >= 1.0f)
         {
@@ -103,7 +105,7 @@ void runLfo (Voice& v, const ParamSnapshot& p, float increment, float* values, i
         }
     }
 
-    if (p.lfoWaveform == (int) LfoWaveform::sine)
+    if (sine) // all at once, vectorised
         blockmath::sineOfPhase (phases, values, n);
 }
 } // namespace
@@ -135,15 +137,14 @@ void renderVoice (Voice& v, const ParamSnapshot& p, float* left, float* right, i
     if (! cutoffMoves)
     {
         const float cutoff = cutoffFor (0.0f, 0.0f);
-        float g;
-        blockmath::filterG (&cutoff, v.sampleRate, &g, 1);
-        fixedCoefficients = FilterCoefficients::make (g, R2);
+        fixedCoefficients.R2 = R2;
+        blockmath::filterCoefficients (&cutoff, v.sampleRate, R2, &fixedCoefficients.g, &fixedCoefficients.h, 1);
     }
 
     for (int start = 0; start < n; start += chunk)
     {
         const int m = std::min (chunk, n - start);
-        float lfo[chunk], envelope[chunk], pitch[chunk], pan[chunk], g[chunk], sL[chunk], sR[chunk];
+        float lfo[chunk], envelope[chunk], pitch[chunk], pan[chunk], g[chunk], h[chunk], sL[chunk], sR[chunk];
 
         runLfo (v, p, lfoIncrement, lfo, m, random, voiceIndex);
         for (int j = 0; j < m; ++j)
@@ -163,7 +164,7 @@ void renderVoice (Voice& v, const ParamSnapshot& p, float* left, float* right, i
             const bool lfoOnFilter = destination == LfoDestination::filter;
             for (int j = 0; j < m; ++j)
                 cutoff[j] = cutoffFor (envelope[j], lfoOnFilter ? 3000.0f * (p.lfoDepth * lfo[j]) : 0.0f);
-            blockmath::filterG (cutoff, v.sampleRate, g, m);
+            blockmath::filterCoefficients (cutoff, v.sampleRate, R2, g, h, m);
         }
 
         // At depth 0 the LFO adds exactly zero: the stack can then skip its per-sample pitch
@@ -195,7 +196,7 @@ void renderVoice (Voice& v, const ParamSnapshot& p, float* left, float* right, i
         const bool lfoOnAmp = destination == LfoDestination::amp;
         for (int j = 0; j < m; ++j)
         {
-            const auto coefficients = cutoffMoves ? FilterCoefficients::make (g[j], R2) : fixedCoefficients;
+            const auto coefficients = cutoffMoves ? FilterCoefficients { g[j], R2, h[j] } : fixedCoefficients;
             const float yL = v.filterL.process (sL[j], coefficients, mode);
             const float yR = v.filterR.process (sR[j], coefficients, mode);
             const float lfoAmp = lfoOnAmp ? 1.0f + 0.5f * (p.lfoDepth * lfo[j]) : 1.0f;

@@ -72,7 +72,9 @@ TEST (OutputStage, PreparationStartsAtTheCurrentGainWithoutARamp)
     for (size_t i = 0; i < plain.size(); ++i)
     {
         if (std::abs (plain.left[i]) > 1e-3f)
+        {
             ASSERT_NEAR (quieter.left[i] / plain.left[i], expected, 1e-4) << i;
+        }
     }
 }
 
