@@ -49,7 +49,11 @@ struct SawStack
     // The same results from 8-saw vectors (AVX2 and FMA).
     void renderVector (float* outL, float* outR, int n, const float* lfoCents, const float* lfoPan);
 
+    // True where the processor has AVX2 and FMA and the vector kernels are allowed.
     static bool vectorAvailable() noexcept;
+
+    // Lets tests run the scalar fallback on machines that have AVX2.
+    static void allowVectorKernels (bool allowed) noexcept;
 
     // Draws a new wander target for saw k after its drift cycle wrapped.
     float nextWanderTarget (int k) noexcept { return 2.0f * random->nextDriftTarget (voiceIndex, k) - 1.0f; }

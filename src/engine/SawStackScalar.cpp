@@ -5,19 +5,27 @@
 
 #include <cmath>
 
+#include <atomic>
+
 namespace
 {
 constexpr float pi = 3.14159265358979323846f;
-}
+std::atomic<bool> vectorKernelsAllowed { true };
+} // namespace
 
 bool SawStack::vectorAvailable() noexcept
 {
    #if defined(__x86_64__) || defined(__i386__)
     static const bool available = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-    return available;
+    return available && vectorKernelsAllowed.load (std::memory_order_relaxed);
    #else
     return false;
    #endif
+}
+
+void SawStack::allowVectorKernels (bool allowed) noexcept
+{
+    vectorKernelsAllowed.store (allowed, std::memory_order_relaxed);
 }
 
 void SawStack::render (float* outL, float* outR, int n, const float* lfoCents, const float* lfoPan)
@@ -30,9 +38,6 @@ void SawStack::render (float* outL, float* outR, int n, const float* lfoCents, c
 
 void SawStack::renderScalar (float* outL, float* outR, int n, const float* lfoCents, const float* lfoPan)
 {
-    const double driftTimeStep = 1.0 / sampleRate;
-    (void) driftTimeStep;
-
     for (int j = 0; j < n; ++j)
     {
         const float pitchLfo = lfoCents != nullptr ? lfoCents[j] : 0.0f;

@@ -1,4 +1,5 @@
 #include "ReferenceSynth.h"
+#include "engine/SawStack.h"
 #include "support/EngineTestUtils.h"
 #include "support/Scenes.h"
 
@@ -62,6 +63,22 @@ TEST (ReferenceModel, WorstCaseSceneMatchesTheLiteralFormulas)
     EXPECT_GT (c.signalEnergy, 1.0);
     EXPECT_LT (c.errorDb(), -90.0) << "max abs error " << c.maxAbsError;
     std::cout << "[ engine vs literal model: " << c.errorDb() << " dB, max abs error " << c.maxAbsError << " ]\n";
+}
+
+TEST (ReferenceModel, ScalarFallbackMatchesTheLiteralFormulasToo)
+{
+    struct ScalarOnly
+    {
+        ScalarOnly() { SawStack::allowVectorKernels (false); }
+        ~ScalarOnly() { SawStack::allowVectorKernels (true); }
+    } scalarOnly;
+
+    LumivoxAudioProcessor processor;
+    scenes::applyWorstCase (processor);
+    const double rate = 48000.0;
+    const auto c = compareWithReference (processor, scenes::repeatedChord (rate, 2.0), rate, 2.0, 512);
+    EXPECT_GT (c.signalEnergy, 1.0);
+    EXPECT_LT (c.errorDb(), -90.0) << "max abs error " << c.maxAbsError;
 }
 
 TEST (ReferenceModel, OtherModesWaveformsAndFiltersMatchToo)
