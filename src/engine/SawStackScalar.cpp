@@ -1,11 +1,9 @@
 #include "engine/SawStack.h"
 
-#include "engine/OscillatorShapes.h"
-#include "engine/PolyBlep.h"
-
-#include <cmath>
+#include "engine/BandLimitedOscillator.h"
 
 #include <atomic>
+#include <cmath>
 
 namespace
 {
@@ -59,22 +57,8 @@ void SawStack::renderScalar (float* outL, float* outR, int n, const float* lfoCe
             const float ratio = std::pow (2.0f, cents / 1200.0f);
             const double dt = (double) (ratio * frequency) / sampleRate;
 
-            const float t = (float) phase[(size_t) k];
-            const float dtf = (float) dt;
-            const float blep = polyBlep (t, dtf);
-            float t2 = t + 0.5f;
-            if (t2 >= 1.0f)
-                t2 -= 1.0f;
-            const float saw = rawSaw (t) - blep;
-            const float square = rawSquare (t) + blep - polyBlep (t2, dtf);
-            const float s = blendShape (saw, square, oscShape);
-
-            auto& ph = phase[(size_t) k];
-            ph += dt;
-            if (ph >= 1.0)
-                ph -= 1.0;
-            if (ph >= 1.0) // only a pitch above the sample rate gets here
-                ph -= std::floor (ph);
+            const float s = bandLimitedShape ((float) phase[(size_t) k], (float) dt, oscShape);
+            advancePhase (phase[(size_t) k], dt);
 
             const float pos = std::clamp (w * driftPan + panPosition[(size_t) k] + panLfo, -1.0f, 1.0f);
             const float theta = (0.5f * pos + 0.5f) * (pi * 0.5f);

@@ -1,10 +1,9 @@
 #include "engine/VoiceRenderer.h"
 
+#include "engine/BandLimitedOscillator.h"
 #include "engine/BlockMath.h"
 #include "engine/FilterCutoff.h"
 #include "engine/LfoShapes.h"
-#include "engine/OscillatorShapes.h"
-#include "engine/PolyBlep.h"
 #include "engine/SawStack.h"
 #include "engine/SynthModes.h"
 #include "engine/UnisonSpread.h"
@@ -19,15 +18,6 @@ constexpr int chunk = SawStack::maxChunk;
 FilterMode filterMode (int filterType) noexcept
 {
     return filterType == 0 ? FilterMode::lowpass : (filterType == 1 ? FilterMode::bandpass : FilterMode::highpass);
-}
-
-void advancePhase (double& phase, double dt) noexcept
-{
-    phase += dt;
-    if (phase >= 1.0)
-        phase -= 1.0;
-    if (phase >= 1.0) // only a pitch above the sample rate gets here
-        phase -= std::floor (phase);
 }
 
 // Everything about the saw stack that holds for the block, and the voice's drift and phase
@@ -178,16 +168,9 @@ void renderVoice (Voice& v, const ParamSnapshot& p, float* left, float* right, i
         {
             for (int j = 0; j < m; ++j)
             {
-                const float t = (float) v.subPhase;
-                const float dt = (float) subIncrement;
-                const float blep = polyBlep (t, dt);
-                float t2 = t + 0.5f;
-                if (t2 >= 1.0f)
-                    t2 -= 1.0f;
-                const float saw = rawSaw (t) - blep;
-                const float square = rawSquare (t) + blep - polyBlep (t2, dt);
+                const float s = bandLimitedShape ((float) v.subPhase, (float) subIncrement, p.oscShape);
                 advancePhase (v.subPhase, subIncrement);
-                const float sub = p.subLevel * blendShape (saw, square, p.oscShape) * 0.7f;
+                const float sub = p.subLevel * s * 0.7f;
                 sL[j] += sub;
                 sR[j] += sub;
             }
