@@ -53,13 +53,17 @@ Comparison compareWithReference (LumivoxAudioProcessor& processor, const std::ve
     return c;
 }
 
-TEST (ReferenceModel, WorstCaseSceneMatchesTheLiteralFormulas)
+Comparison compareWorstCase (double seconds)
 {
     LumivoxAudioProcessor processor;
     scenes::applyWorstCase (processor);
     const double rate = 48000.0;
-    const auto c = compareWithReference (processor, scenes::repeatedChord (rate, 4.0), rate, 4.0, 512);
+    return compareWithReference (processor, scenes::repeatedChord (rate, seconds), rate, seconds, 512);
+}
 
+TEST (ReferenceModel, WorstCaseSceneMatchesTheLiteralFormulas)
+{
+    const auto c = compareWorstCase (4.0);
     EXPECT_GT (c.signalEnergy, 1.0);
     EXPECT_LT (c.errorDb(), -90.0) << "max abs error " << c.maxAbsError;
     std::cout << "[ engine vs literal model: " << c.errorDb() << " dB, max abs error " << c.maxAbsError << " ]\n";
@@ -73,10 +77,7 @@ TEST (ReferenceModel, ScalarFallbackMatchesTheLiteralFormulasToo)
         ~ScalarOnly() { SawStack::allowVectorKernels (true); }
     } scalarOnly;
 
-    LumivoxAudioProcessor processor;
-    scenes::applyWorstCase (processor);
-    const double rate = 48000.0;
-    const auto c = compareWithReference (processor, scenes::repeatedChord (rate, 2.0), rate, 2.0, 512);
+    const auto c = compareWorstCase (2.0);
     EXPECT_GT (c.signalEnergy, 1.0);
     EXPECT_LT (c.errorDb(), -90.0) << "max abs error " << c.maxAbsError;
 }
