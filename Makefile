@@ -15,7 +15,7 @@ help: ## List the targets
 deps: ## Install the Debian packages that are missing
 	@./scripts/install-deps.sh
 
-configure: deps ## Configure the build tree in $(BUILD_DIR)
+configure: deps ## Configure the build tree (build/, or BUILD_DIR=...)
 	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
 		cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE); \
 	fi
@@ -32,7 +32,7 @@ test: build ## Build everything and run every test
 bench: build ## Run the speed benchmark and print the x real time figures
 	@./scripts/run-bench.sh $(BUILD_DIR)
 
-demo: build ## Render the demo phrase through a few presets into $(BUILD_DIR)/demo
+demo: build ## Render the demo phrase through a few presets into build/demo
 	@./scripts/render-demo.sh $(BUILD_DIR)
 
 screenshot: build ## Paint the editor headless into docs/editor.png
