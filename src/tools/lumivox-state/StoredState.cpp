@@ -1,25 +1,8 @@
 #include "StoredState.h"
 
+#include "app/StoredStateCheck.h"
+
 #include <juce_data_structures/juce_data_structures.h>
-
-namespace
-{
-// The framework's text form is "<byte count>.<six bits per character>". Its decoder sizes the
-// block from the count before it looks at the characters, so a count that does not fit the
-// characters (a huge or negative one) is refused here before the framework sees it.
-bool isFrameworkBase64 (const juce::String& text)
-{
-    const auto count = text.upToFirstOccurrenceOf (".", false, false);
-    const auto characters = text.fromFirstOccurrenceOf (".", false, false);
-
-    if (! text.contains (".") || count.isEmpty() || count.length() > 9 || ! count.containsOnly ("0123456789")
-        || ! characters.containsOnly (".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"))
-        return false;
-
-    const auto bytes = count.getLargeIntValue();
-    return bytes > 0 && characters.length() == (bytes * 8 + 5) / 6;
-}
-} // namespace
 
 StoredState readStoredState (const juce::File& settingsFile)
 {
@@ -50,7 +33,8 @@ StoredState readStoredState (const juce::File& settingsFile)
 
     const auto text = settings.getValue ("filterState");
 
-    if (! isFrameworkBase64 (text) || ! result.block.fromBase64Encoding (text))
+    // The same check the app makes before it lets the framework decode a stored state.
+    if (! storedStateDecodesSafely (text) || ! result.block.fromBase64Encoding (text) || result.block.isEmpty())
     {
         result.block.reset();
         result.error = "the \"filterState\" in " + settingsFile.getFullPathName()
