@@ -4,6 +4,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
+#include <string>
 #include <sys/wait.h>
 
 // Runs the built lumivox-render in a fresh folder of its own and collects what it says.
@@ -23,9 +24,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE (tool().existsAsFile()) << "lumivox-render is not built: " << tool().getFullPathName();
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("lumivox-render-test", "", false);
-        ASSERT_TRUE (folder.createDirectory());
+        // ctest runs these cases as parallel processes: a name that is merely free when it is
+        // looked at can be taken, or deleted, by a sibling before it is used, so the folder is
+        // created atomically under a random name.
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("lumivox-render-test.XXXXXX").getFullPathName().toStdString();
+        ASSERT_NE (mkdtemp (pattern.data()), nullptr) << "cannot create " << pattern;
+        folder = juce::File (pattern);
     }
 
     void TearDown() override { folder.deleteRecursively(); }
