@@ -156,7 +156,9 @@ TEST_F (EditorPaint, PreviewBackgroundAndCurve)
             curveY = y;
     ASSERT_GE (curveY, 0);
     if (curveY > plot.getY() + 3)
+    {
         EXPECT_TRUE (pixelNear (image, x, plot.getY(), Palette::bgDeepest, 1));
+    }
     ASSERT_LT (curveY + 4, plot.getBottom() - 1);
     const auto under = image.getPixelAt (x, curveY + 4);
     EXPECT_GT (under.getGreen(), Palette::bgDeepest.getGreen() + 4) << "no teal tint under the curve";
