@@ -65,23 +65,34 @@ wait_until() {
 process_gone() { ! kill -0 "$1" 2>/dev/null; }
 display_ready() { [ -s "$1" ] || { process_gone "$xvfb_pid" && return 2; }; }
 
-# Starts a private Xvfb on the first free display number and exports DISPLAY; skips the
-# test if no virtual display can be had here.
+# Starts a private Xvfb on a free display number and exports DISPLAY; skips the test if no
+# virtual display can be had here. Numbers start well above 0: a GUI program with no DISPLAY set
+# (the headless editor tests, running alongside) falls back to ":0", and would die with this
+# server when it quits.
+readonly FIRST_DISPLAY=64
+readonly LAST_DISPLAY=191
+
 start_virtual_display() {
     require_tools Xvfb
-    local number_file="$work_dir/display-number"
-    : >"$number_file"
-    timeout -k 2 150 Xvfb -displayfd 3 -screen 0 "$SCREEN" -nolisten tcp \
-        3>"$number_file" >"$work_dir/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    started_pids+=("$xvfb_pid")
-
-    if ! wait_until 15 display_ready "$number_file"; then
-        sed 's/^/  xvfb: /' "$work_dir/xvfb.log" | tail -5
-        skip "Xvfb could not be started here"
-    fi
-    export DISPLAY=":$(tr -d '[:space:]' <"$number_file")"
-    log "virtual display $DISPLAY ($SCREEN)"
+    local number_file="$work_dir/display-number" number
+    for ((number = FIRST_DISPLAY; number <= LAST_DISPLAY; number++)); do
+        [ -e "/tmp/.X${number}-lock" ] && continue
+        : >"$number_file"
+        timeout -k 2 150 Xvfb ":$number" -displayfd 3 -screen 0 "$SCREEN" -nolisten tcp \
+            3>"$number_file" >"$work_dir/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        started_pids+=("$xvfb_pid")
+        if wait_until 15 display_ready "$number_file"; then
+            export DISPLAY=":$(tr -d '[:space:]' <"$number_file")"
+            log "virtual display $DISPLAY ($SCREEN)"
+            return 0
+        fi
+        # Another test may have taken the same number first: that server quits at once, and
+        # the next number is tried. One that neither comes up nor quits will not do better.
+        process_gone "$xvfb_pid" || break
+    done
+    sed 's/^/  xvfb: /' "$work_dir/xvfb.log" | tail -5
+    skip "Xvfb could not be started here"
 }
 
 # Starts a private JACK server with the dummy backend and points every client started from here
