@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <tuple>
 
 namespace
 {
@@ -82,96 +81,60 @@ LumivoxAudioProcessorEditor::LumivoxAudioProcessorEditor (LumivoxAudioProcessor&
 
     syncModeButtons();
 
+    // Every knob and box is shown, given its unit and bound to its parameter the same way.
+    auto knob = [this] (LabelledKnob& k, const char* suffix, const char* parameterId)
+    {
+        addAndMakeVisible (k);
+        k.slider.setTextValueSuffix (suffix);
+        return attach (k, parameterId);
+    };
+    auto box = [this] (LabelledCombo& b, std::initializer_list<const char*> items, const char* parameterId)
+    {
+        addAndMakeVisible (b);
+        addItems (b.comboBox, items);
+        return attach (b, parameterId);
+    };
+
     // UNISON
-    for (auto* knob : { &voicesKnob, &detuneKnob, &curveKnob, &phaseKnob, &mixKnob, &widthKnob, &driftKnob })
-        addAndMakeVisible (*knob);
-
-    voicesKnob.slider.setTextValueSuffix (" v");
-    voicesKnob.slider.setNumDecimalPlacesToDisplay (0);
-    voicesAttachment = attach (voicesKnob, id::voices);
-
-    for (auto* knob : { &detuneKnob, &curveKnob, &phaseKnob, &mixKnob })
-        knob->slider.setTextValueSuffix (" %");
-    detuneAttachment = attach (detuneKnob, id::detune);
-    curveAttachment = attach (curveKnob, id::detuneCurve);
-    phaseAttachment = attach (phaseKnob, id::phase);
-    mixAttachment = attach (mixKnob, id::mix);
-
-    widthKnob.slider.setTextValueSuffix (" %");
-    widthAttachment = attach (widthKnob, id::width);
-    driftKnob.slider.setTextValueSuffix (" %");
-    driftAttachment = attach (driftKnob, id::drift);
-
-    for (auto* knob : { &voicesKnob, &detuneKnob, &curveKnob, &phaseKnob, &mixKnob, &widthKnob, &driftKnob })
-        knob->slider.setNumDecimalPlacesToDisplay (0);
+    voicesAttachment = knob (voicesKnob, " v", id::voices);
+    detuneAttachment = knob (detuneKnob, " %", id::detune);
+    curveAttachment = knob (curveKnob, " %", id::detuneCurve);
+    phaseAttachment = knob (phaseKnob, " %", id::phase);
+    mixAttachment = knob (mixKnob, " %", id::mix);
+    widthAttachment = knob (widthKnob, " %", id::width);
+    driftAttachment = knob (driftKnob, " %", id::drift);
+    for (auto* k : { &voicesKnob, &detuneKnob, &curveKnob, &phaseKnob, &mixKnob, &widthKnob, &driftKnob })
+        k->slider.setNumDecimalPlacesToDisplay (0);
 
     // OSCILLATOR
-    addAndMakeVisible (shapeKnob);
-    addAndMakeVisible (subKnob);
-    shapeKnob.slider.setTextValueSuffix (" %");
-    subKnob.slider.setTextValueSuffix (" %");
-    shapeAttachment = attach (shapeKnob, id::oscShape);
-    subAttachment = attach (subKnob, id::subLevel);
+    shapeAttachment = knob (shapeKnob, " %", id::oscShape);
+    subAttachment = knob (subKnob, " %", id::subLevel);
 
     // FILTER
-    addAndMakeVisible (filterTypeBox);
-    filterTypeBox.comboBox.addItem ("Lowpass", 1);
-    filterTypeBox.comboBox.addItem ("Bandpass", 2);
-    filterTypeBox.comboBox.addItem ("Highpass", 3);
-    filterTypeAttachment = attach (filterTypeBox, id::filterType);
-
-    const std::tuple<LabelledKnob*, const char*, const char*, std::unique_ptr<SliderAttachment>*> filterKnobs[] = {
-        { &cutoffKnob, " Hz", id::filterCutoff, &cutoffAttachment },
-        { &keyTrackKnob, " %", id::filterKeytrack, &keyTrackAttachment },
-        { &resonanceKnob, " %", id::filterResonance, &resonanceAttachment },
-        { &envKnob, " %", id::filterEnvAmount, &envAttachment },
-    };
-    for (const auto& [knob, suffix, parameterId, attachment] : filterKnobs)
-    {
-        addAndMakeVisible (*knob);
-        knob->slider.setTextValueSuffix (suffix);
-        *attachment = attach (*knob, parameterId);
-    }
+    filterTypeAttachment = box (filterTypeBox, { "Lowpass", "Bandpass", "Highpass" }, id::filterType);
+    cutoffAttachment = knob (cutoffKnob, " Hz", id::filterCutoff);
+    keyTrackAttachment = knob (keyTrackKnob, " %", id::filterKeytrack);
+    resonanceAttachment = knob (resonanceKnob, " %", id::filterResonance);
+    envAttachment = knob (envKnob, " %", id::filterEnvAmount);
 
     // AMP ENVELOPE
-    for (auto* knob : { &attackKnob, &decayKnob, &sustainKnob, &releaseKnob })
-        addAndMakeVisible (*knob);
-    attackKnob.slider.setTextValueSuffix (" s");
-    decayKnob.slider.setTextValueSuffix (" s");
-    sustainKnob.slider.setTextValueSuffix (" %");
-    releaseKnob.slider.setTextValueSuffix (" s");
-    attackAttachment = attach (attackKnob, id::ampAttack);
-    decayAttachment = attach (decayKnob, id::ampDecay);
-    sustainAttachment = attach (sustainKnob, id::ampSustain);
-    releaseAttachment = attach (releaseKnob, id::ampRelease);
+    attackAttachment = knob (attackKnob, " s", id::ampAttack);
+    decayAttachment = knob (decayKnob, " s", id::ampDecay);
+    sustainAttachment = knob (sustainKnob, " %", id::ampSustain);
+    releaseAttachment = knob (releaseKnob, " s", id::ampRelease);
 
     // LFO
-    addAndMakeVisible (lfoRateKnob);
-    addAndMakeVisible (lfoDepthKnob);
-    lfoRateKnob.slider.setTextValueSuffix (" Hz");
-    lfoDepthKnob.slider.setTextValueSuffix (" %");
-    lfoRateAttachment = attach (lfoRateKnob, id::lfoRate);
-    lfoDepthAttachment = attach (lfoDepthKnob, id::lfoDepth);
-
-    addAndMakeVisible (lfoWaveformBox);
-    addItems (lfoWaveformBox.comboBox, { "Sine", "Triangle", "Square", "Sample & Hold" });
-    lfoWaveformAttachment = attach (lfoWaveformBox, id::lfoWaveform);
-
-    addAndMakeVisible (lfoDestinationBox);
-    addItems (lfoDestinationBox.comboBox, { "Pitch", "Filter", "Pan", "Amp" });
-    lfoDestinationAttachment = attach (lfoDestinationBox, id::lfoDestination);
+    lfoRateAttachment = knob (lfoRateKnob, " Hz", id::lfoRate);
+    lfoDepthAttachment = knob (lfoDepthKnob, " %", id::lfoDepth);
+    lfoWaveformAttachment = box (lfoWaveformBox, { "Sine", "Triangle", "Square", "Sample & Hold" }, id::lfoWaveform);
+    lfoDestinationAttachment = box (lfoDestinationBox, { "Pitch", "Filter", "Pan", "Amp" }, id::lfoDestination);
 
     // MASTER
-    addAndMakeVisible (tiltKnob);
-    tiltKnob.slider.setTextValueSuffix (" %");
-    tiltAttachment = attach (tiltKnob, id::tilt);
-
-    addAndMakeVisible (outputKnob);
+    tiltAttachment = knob (tiltKnob, " %", id::tilt);
     outputKnob.slider.setSliderStyle (juce::Slider::LinearHorizontal);
-    outputKnob.slider.setTextValueSuffix (" dB");
     outputKnob.slider.setColour (juce::Slider::trackColourId, Palette::accentTeal);
     outputKnob.slider.setColour (juce::Slider::backgroundColourId, Palette::track);
-    outputAttachment = attach (outputKnob, id::outputGain);
+    outputAttachment = knob (outputKnob, " dB", id::outputGain);
 
     styleLabel (brandLabel, "ORVANE", Palette::textDim, 10.0f, 0.28f);
     addAndMakeVisible (brandLabel);
