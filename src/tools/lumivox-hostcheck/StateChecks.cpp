@@ -143,6 +143,8 @@ void checkBadState (CheckContext& context, juce::AudioPluginInstance& instance, 
                                         ? std::vector<std::pair<juce::String, juce::String>> {
                                               { "empty text", "" }, { "text without a byte count", "abc" },
                                               { "a count of 0", "0." }, { "a count without data", "40." },
+                                              { "a negative count", "-5.ABCD" }, { "a count past 32 bits", "4294967306.ABCD" },
+                                              { "an enormous count", "2000000000.ABCD" },
                                               { "characters outside base 64", "20.\\%%%%%%%%%%%%%%%%%%%%%%%%%%%%" } }
                                         : std::vector<std::pair<juce::String, juce::String>> {})
         states.emplace_back ("stored text: " + name, context.plugin.lv2StateWithStoredText (text, saved));
