@@ -10,6 +10,8 @@ packages=(
     libgtest-dev libbenchmark-dev
     xvfb xdotool x11-utils imagemagick   # the app's window test and screenshots without a display
     jackd2                         # a real (dummy-backend) audio device for the app's test
+    libx11-dev                     # lumivox-hostcheck prepares a bare X server for plug-in editors
+    lv2-dev sordi                  # lv2_validate (and the sord_validate it runs) for the LV2 bundle's test
 )
 
 missing=()

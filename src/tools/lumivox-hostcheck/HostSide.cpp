@@ -142,13 +142,3 @@ void runQuietBlocks (juce::AudioPluginInstance& instance, int numBlocks, int blo
         instance.processBlock (buffer, midi);
     }
 }
-
-juce::String describeValues (const std::vector<float>& values)
-{
-    juce::StringArray texts;
-
-    for (const auto v : values)
-        texts.add (juce::String (v));
-
-    return texts.joinIntoString (" ");
-}

@@ -39,5 +39,3 @@ void restoreState (juce::AudioPluginInstance&, const juce::MemoryBlock&);
 
 // Runs blocks of silence without MIDI: hosts hand parameter changes over with the next block.
 void runQuietBlocks (juce::AudioPluginInstance&, int numBlocks, int blockSize);
-
-juce::String describeValues (const std::vector<float>&);

@@ -1,6 +1,8 @@
 #include "HostedPlugin.h"
 #include "Lv2Description.h"
 
+#include <filesystem>
+
 namespace
 {
 // The framework's VST3 host keeps the plug-in's component state as base-64 text in this child.
@@ -102,11 +104,15 @@ juce::File HostedPlugin::getBinary() const
 
 bool HostedPlugin::isBinaryLoaded() const
 {
-    const auto binary = getBinary().getLinkedTarget().getFullPathName();
-    const auto maps = juce::File ("/proc/self/maps").loadFileAsString();
+    // The process's mappings name each file by its canonical path.
+    std::error_code error;
+    const auto binary = std::filesystem::canonical (getBinary().getFullPathName().toStdString(), error);
 
-    for (const auto& line : juce::StringArray::fromLines (maps))
-        if (line.endsWith (" " + binary))
+    if (error)
+        return false;
+
+    for (const auto& line : juce::StringArray::fromLines (juce::File ("/proc/self/maps").loadFileAsString()))
+        if (line.endsWith (" " + juce::String (binary.string())))
             return true;
 
     return false;

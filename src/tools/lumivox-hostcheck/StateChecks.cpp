@@ -4,17 +4,11 @@ namespace
 {
 constexpr int blockSize = 256;
 
-struct HostValues
+// Moves every parameter somewhere else through the host (whole numbers and choices to one of
+// their values, the others anywhere) and returns the raw values the plug-in should then hold.
+std::vector<float> setRandomValues (CheckContext& context, const std::vector<juce::AudioProcessorParameter*>& hosted)
 {
-    std::vector<float> hostValues; // as the host's parameters read
-    std::vector<float> expected;   // the raw values they should give in the plug-in
-};
-
-// Moves every parameter somewhere else through the host: whole numbers and choices to one of
-// their values, the others anywhere.
-HostValues setRandomValues (CheckContext& context, const std::vector<juce::AudioProcessorParameter*>& hosted)
-{
-    HostValues set;
+    std::vector<float> expected;
     const auto& parameters = context.reference.getParameters();
 
     for (size_t i = 0; i < parameters.size(); ++i)
@@ -30,11 +24,10 @@ HostValues setRandomValues (CheckContext& context, const std::vector<juce::Audio
         if (hosted[i] != nullptr)
             hosted[i]->setValue (hostValue);
 
-        set.hostValues.push_back (hostValue);
-        set.expected.push_back (rawValueReaching (context, p, hostValue));
+        expected.push_back (rawValueReaching (context, p, hostValue));
     }
 
-    return set;
+    return expected;
 }
 
 // The raw values the host's parameters stand for.
@@ -155,6 +148,9 @@ void checkBadState (CheckContext& context, juce::AudioPluginInstance& instance, 
     const auto before = readHostValues (context, hosted);
     juce::StringArray changed;
 
+    if (context.plugin.getFormat() == HostedPlugin::Format::lv2)
+        context.log.note ("(the host's Turtle reader reports the junk it is given as \"error: (string)...\")");
+
     for (const auto& [name, state] : states)
     {
         restoreState (instance, state);
@@ -189,7 +185,7 @@ void checkState (CheckContext& context)
     const auto hosted = findSynthParameters (context, *instance);
     checkChoices (context, *instance, hosted);
 
-    const auto set = setRandomValues (context, hosted);
+    const auto expected = setRandomValues (context, hosted);
     runQuietBlocks (*instance, 2, blockSize);
 
     const auto saved = saveState (*instance);
@@ -202,9 +198,9 @@ void checkState (CheckContext& context)
     }
 
     const auto values = context.reference.valuesIn (*block);
-    log.expect (values.has_value() && firstDifference (context, *values, set.expected).isEmpty(),
-                "all 25 values set through the host are in the saved state",
-                values.has_value() ? firstDifference (context, *values, set.expected) : "the block is not accepted");
+    log.expect (values.has_value() && firstDifference (context, *values, expected).isEmpty(),
+                "all " + juce::String (expected.size()) + " values set through the host are in the saved state",
+                values.has_value() ? firstDifference (context, *values, expected) : "the block is not accepted");
 
     restoreState (*instance, saved);
     runQuietBlocks (*instance, 2, blockSize);
@@ -223,8 +219,8 @@ void checkState (CheckContext& context)
                     "a new instance restored from it saves the same state block", "it saves another");
 
         const auto shown = readHostValues (context, findSynthParameters (context, *other));
-        log.expect (firstDifference (context, shown, set.expected).isEmpty(), "the host sees all 25 values in the new instance",
-                    firstDifference (context, shown, set.expected));
+        log.expect (firstDifference (context, shown, expected).isEmpty(), "the host sees all " + juce::String (expected.size()) + " values in the new instance",
+                    firstDifference (context, shown, expected));
         destroyInstance (other);
     }
 
