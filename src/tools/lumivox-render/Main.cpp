@@ -72,21 +72,24 @@ int render (LumivoxAudioProcessor& processor, const RenderOptions& options)
     if (input == output)
         return fail ("the output " + output.getFullPathName().quoted() + " would overwrite the MIDI file");
 
-    MidiFileContent midi;
-    if (const auto read = loadMidiFile (input, midi); read.failed())
-        return fail (read.getErrorMessage());
+    EventSchedule schedule;
+    {
+        MidiFileContent midi; // only needed until the schedule is made
+        if (const auto read = loadMidiFile (input, midi); read.failed())
+            return fail (read.getErrorMessage());
+
+        const auto rate = (std::uint32_t) options.sampleRate;
+        schedule = scheduleEvents (midi, rate, options.channelMask, (juce::int64) longestRenderHours * 3600 * rate);
+        if (schedule.tooLong)
+            return fail (input.getFullPathName().quoted() + " plays for " + describeHours (schedule.lastEventSeconds)
+                         + "; renders are limited to " + juce::String (longestRenderHours) + " hours");
+    }
 
     juce::StringArray warnings;
     if (const auto setUp = setUpSound (processor, options, warnings); setUp.failed())
         return fail (setUp.getErrorMessage());
     for (const auto& w : warnings)
         warn (w, options);
-
-    const auto rate = (std::uint32_t) options.sampleRate;
-    const auto schedule = scheduleEvents (midi, rate, options.channelMask, (juce::int64) longestRenderHours * 3600 * rate);
-    if (schedule.tooLong)
-        return fail (input.getFullPathName().quoted() + " plays for " + describeHours (schedule.lastEventSeconds)
-                     + "; renders are limited to " + juce::String (longestRenderHours) + " hours");
 
     WavFileOutput wav;
     if (const auto opened = wav.open (output, options.sampleRate, options.format); opened.failed())

@@ -50,9 +50,10 @@ public:
 
         while (position < size)
         {
+            const auto eventStart = position;
             std::uint32_t delta = 0;
             if (! readVariableLength (delta))
-                return problem ("a delta time is cut short or longer than four bytes");
+                return problem ("a delta time is cut short or longer than four bytes", eventStart);
             tick += delta;
 
             if (position >= size)
@@ -232,8 +233,8 @@ MidiFileReadResult readWholeFile (const std::uint8_t* fileStart, std::size_t fil
         const std::size_t chunkSize = bigEndian32 (data + at + 4);
         const std::size_t body = at + 8;
         if (chunkSize > size - body)
-            return damaged (where + "a chunk of " + std::to_string (chunkSize) + " bytes is cut short ("
-                            + std::to_string (size - body) + " bytes left)");
+            return damaged (where + "a chunk announces " + std::to_string (chunkSize) + " bytes but only "
+                            + std::to_string (size - body) + " are left");
 
         // Chunks of other types are skipped, as the format asks of readers.
         if (std::memcmp (data + at, "MTrk", 4) == 0)
@@ -249,8 +250,8 @@ MidiFileReadResult readWholeFile (const std::uint8_t* fileStart, std::size_t fil
     }
 
     if (tracksRead < content.trackCount)
-        return damaged ("its header announces " + std::to_string (content.trackCount) + " tracks but only "
-                        + std::to_string (tracksRead) + " are there");
+        return damaged ("its header announces " + std::to_string (content.trackCount) + " tracks but the file holds only "
+                        + std::to_string (tracksRead));
 
     if (! isUsableDivision (content.division))
         return { MidiFileProblem::unusableDivision, {} };
