@@ -121,7 +121,8 @@ void checkBadState (CheckContext& context, juce::AudioPluginInstance& instance, 
         cases.emplace_back (juce::String (size) + " random bytes", randomBytes (size));
 
     for (const auto size : { 4, 8, 9, 40, (int) defaults.getSize() / 2, (int) defaults.getSize() - 2 })
-        cases.emplace_back ("a block cut to " + juce::String (size) + " bytes", juce::MemoryBlock (defaults.getData(), (size_t) size));
+        cases.emplace_back ("a block cut to " + juce::String (size) + " of its " + juce::String (defaults.getSize()) + " bytes",
+                            juce::MemoryBlock (defaults.getData(), (size_t) size));
 
     cases.emplace_back ("a length field of 0", withLength (0));
     cases.emplace_back ("a negative length field", withLength (0xfffffff0u));
