@@ -32,11 +32,10 @@ void destroyInstance (Instance& instance)
 
 void prepare (juce::AudioPluginInstance& instance, double sampleRate, int blockSize)
 {
-    onMessageThread ([&]
-    {
-        instance.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        instance.prepareToPlay (sampleRate, blockSize);
-    });
+    // Only prepareToPlay: the framework's VST3 host skips preparing an active plug-in whose
+    // rate and block size it already holds, so setting them first would leave the plug-in
+    // prepared for the previous block size.
+    onMessageThread ([&] { instance.prepareToPlay (sampleRate, blockSize); });
 }
 
 std::vector<juce::AudioProcessorParameter*> findSynthParameters (const CheckContext& context, juce::AudioPluginInstance& instance)
