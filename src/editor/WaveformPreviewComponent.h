@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/CachedPicture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
@@ -23,11 +25,35 @@ public:
     // Fills every element of `buffer` with the picture, peak-normalised to 0.95.
     void computeWaveform (std::vector<float>& buffer) const;
 
+    // The parts of the component, in its own coordinates, where what lies behind it can show:
+    // the squares of its rounded corners (the whole component when it is small). Every paint
+    // covers the rest with opaque pixels.
+    juce::RectangleList<int> getSeeThroughArea() const;
+
     static constexpr int numPoints = 512;
 
 private:
+    // Background and border.
+    void paintFrame (juce::Graphics&) const;
+    // Centre line, filled curve and curve line, in the plot area inside the frame.
+    void paintPlot (juce::Graphics&) const;
+    // Whether paint keeps what it paints in `picture`: not for a component too small for the
+    // curve to stay clear of the corners.
+    bool keepsAPicture() const;
+
+    static constexpr float corner = 10.0f;
+    static constexpr float inset = 10.0f;
+    // Ticks between two checks of whether the component can be seen at all.
+    static constexpr int ticksPerShowingCheck = 8;
+    static constexpr int minPictureSize = 60;
+
     LumivoxAudioProcessor& processor;
     std::vector<float> previewBuffer;
+    // The component as painted for the waveform in pictureBuffer, corners aside.
+    CachedPicture picture;
+    std::vector<float> pictureBuffer;
+    int ticksUntilShowingCheck = 0;
+    bool showing = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveformPreviewComponent)
 };
