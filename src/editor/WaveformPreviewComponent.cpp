@@ -55,13 +55,29 @@ void WaveformPreviewComponent::timerCallback()
 
 void WaveformPreviewComponent::resized() {}
 
-void WaveformPreviewComponent::computeWaveform (std::vector<float>& buffer) const
+bool WaveformPreviewComponent::PictureSettings::operator== (const PictureSettings& other) const
+{
+    return voices == other.voices && detune == other.detune && curveExponent == other.curveExponent
+           && mix == other.mix && mode == other.mode && shape == other.shape;
+}
+
+WaveformPreviewComponent::PictureSettings WaveformPreviewComponent::currentSettings() const
 {
     const auto p = processor.readParamSnapshot();
+    return { p.voices, p.detune, p.detuneCurveExponent, p.mix, p.mode, p.oscShape };
+}
+
+void WaveformPreviewComponent::computeWaveform (std::vector<float>& buffer) const
+{
+    computeWaveform (currentSettings(), buffer);
+}
+
+void WaveformPreviewComponent::computeWaveform (const PictureSettings& p, std::vector<float>& buffer)
+{
     const int count = juce::jlimit (7, maxSaws, p.voices);
 
     std::array<float, maxSaws> offsets {};
-    computeSpread (count, p.detuneCurveExponent, offsets.data());
+    computeSpread (count, p.curveExponent, offsets.data());
 
     const float maxCents = maxDetuneCents (p.mode);
     const float norm = 1.0f / std::sqrt ((float) count);
@@ -87,7 +103,7 @@ void WaveformPreviewComponent::computeWaveform (std::vector<float>& buffer) cons
         {
             auto& phase = phases[(size_t) j];
             const auto t = (float) phase;
-            const float v = blendShape (rawSaw (t), rawSquare (t), p.oscShape);
+            const float v = blendShape (rawSaw (t), rawSquare (t), p.shape);
 
             phase += increments[(size_t) j];
             if (phase >= 1.0)
@@ -135,7 +151,15 @@ juce::RectangleList<int> WaveformPreviewComponent::getSeeThroughArea() const
 
 void WaveformPreviewComponent::paint (juce::Graphics& g)
 {
-    computeWaveform (previewBuffer);
+    // The picture is computed from the current settings; as equal settings always give the
+    // same picture, it is computed again only when they change.
+    const auto settings = currentSettings();
+    if (! pictureSettings || ! (*pictureSettings == settings))
+    {
+        computeWaveform (settings, previewBuffer);
+        pictureSettings = settings;
+        picture.clear();
+    }
 
     if (! keepsAPicture())
     {
@@ -146,12 +170,6 @@ void WaveformPreviewComponent::paint (juce::Graphics& g)
 
     // Everything but the corners comes from a picture painted only when the waveform changes.
     // The corners blend with whatever lies behind the component, so they are painted afresh.
-    if (previewBuffer != pictureBuffer)
-    {
-        picture.clear();
-        pictureBuffer = previewBuffer;
-    }
-
     const auto corners = getSeeThroughArea();
     {
         const juce::Graphics::ScopedSaveState state (g);

@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
 #include <vector>
 
 class LumivoxAudioProcessor;
@@ -33,6 +34,20 @@ public:
     static constexpr int numPoints = 512;
 
 private:
+    // The settings the picture shows; no other parameter changes it.
+    struct PictureSettings
+    {
+        int voices;
+        float detune, curveExponent, mix;
+        int mode;
+        float shape;
+
+        bool operator== (const PictureSettings&) const;
+    };
+
+    PictureSettings currentSettings() const;
+    static void computeWaveform (const PictureSettings&, std::vector<float>& buffer);
+
     // Background and border.
     void paintFrame (juce::Graphics&) const;
     // Centre line, filled curve and curve line, in the plot area inside the frame.
@@ -49,9 +64,10 @@ private:
 
     LumivoxAudioProcessor& processor;
     std::vector<float> previewBuffer;
-    // The component as painted for the waveform in pictureBuffer, corners aside.
+    // The settings that previewBuffer and picture show.
+    std::optional<PictureSettings> pictureSettings;
+    // The component as painted for previewBuffer, corners aside.
     CachedPicture picture;
-    std::vector<float> pictureBuffer;
     int ticksUntilShowingCheck = 0;
     bool showing = false;
 
