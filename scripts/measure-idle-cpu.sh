@@ -9,7 +9,9 @@
 #
 # Prints one line per window and the median, first with the window open, then with the window
 # minimised (when python3 is there to mark it minimised as a window manager would). The X
-# server's share is printed beside each figure for information.
+# server's share is printed beside each figure for information. The machine's other work shows
+# in the figures (more cache misses, more costly task switches): compare figures measured
+# under similar load.
 set -euo pipefail
 
 readonly APP="${1:?path of the standalone app}"
@@ -146,10 +148,9 @@ EOF_PYTHON
 }
 
 start_virtual_display
-have_python=false
-if command -v python3 >/dev/null 2>&1; then
-    have_python=true
-    x11 intern-wm-atoms || fail "could not reach the virtual display"
+can_minimise=false
+if command -v python3 >/dev/null 2>&1 && x11 intern-wm-atoms; then
+    can_minimise=true
 fi
 start_app
 log "letting start-up work settle for $SETTLE_SECONDS s"
@@ -157,10 +158,10 @@ sleep "$SETTLE_SECONDS"
 
 measure_windows "editor open and idle"
 
-if $have_python; then
+if $can_minimise; then
     x11 minimise "$window_id" || fail "could not mark the window minimised"
     sleep 1
     measure_windows "window minimised"
 else
-    log "python3 is not installed: the minimised window is not measured"
+    log "no python3 with libX11 here: the minimised window is not measured"
 fi

@@ -132,6 +132,18 @@ TEST_F (EditorControls, EveryBoxListsTheChoicesAndIsBoundToItsParameter)
     }
 }
 
+TEST_F (EditorControls, EveryBoxIsUnderThePointerAcrossItsWholeWidth)
+{
+    // Its border lights up wherever the pointer is over it, not only over the arrow.
+    for (auto* box : { &editor.presetBox, &editor.filterTypeBox.comboBox, &editor.lfoWaveformBox.comboBox,
+                       &editor.lfoDestinationBox.comboBox })
+        for (float across : { 0.1f, 0.5f, 0.95f })
+        {
+            const auto point = juce::Point<int> (juce::roundToInt ((float) box->getWidth() * across), box->getHeight() / 2);
+            EXPECT_EQ (box->getComponentAt (point), box) << box->getText() << " at " << point.toString();
+        }
+}
+
 TEST_F (EditorControls, OutputIsAHorizontalSliderWithATealTrack)
 {
     auto& slider = editor.outputKnob.slider;
