@@ -1,5 +1,6 @@
 #include "editor/Palette.h"
 #include "editor/PluginEditor.h"
+#include "editor/ValueBox.h"
 #include "processor/ParameterIds.h"
 #include "support/ProcessorTestUtils.h"
 
@@ -56,13 +57,9 @@ TEST_F (EditorControls, EveryKnobIsBoundToItsParameterBothWays)
     EXPECT_TRUE (editor.voicesKnob.slider.getTextFromValue (12.0).startsWith ("12 v"));
 }
 
-// The text a knob's value box shows.
 juce::String shownText (LabelledKnob& knob)
 {
-    for (auto* child : knob.slider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            return label->getText();
-    return "(no value box)";
+    return editortest::valueBoxOf (knob).getText();
 }
 
 TEST_F (EditorControls, UnisonKnobsShowWholeNumbersAndTheOthersTheirParametersDecimals)

@@ -1,5 +1,6 @@
 #include "editor/PluginEditor.h"
 #include "editor/TypedValue.h"
+#include "editor/ValueBox.h"
 #include "processor/ParameterIds.h"
 #include "support/ProcessorTestUtils.h"
 
@@ -76,14 +77,7 @@ TEST (TypedValue, ReadsNumbersWithTheControlsUnitOrAScaledFormOfIt)
     }
 }
 
-// The value box of a knob: the label its slider shows the value in and takes typing in.
-juce::Label& valueBoxOf (LabelledKnob& knob)
-{
-    for (auto* child : knob.slider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            return *label;
-    throw std::runtime_error ("the knob has no value box");
-}
+using editortest::valueBoxOf;
 
 class TypingIntoKnobs : public ::testing::Test
 {
