@@ -1,8 +1,9 @@
-// Built with AVX2 and FMA, and without floating-point contraction (see SawStackVector.cpp).
+// Built with AVX2 and FMA.
 
 #include "engine/BlockMath.h"
 
 #include "engine/VectorMath.h"
+#include "engine/VectorOscillator.h"
 
 #include <cmath>
 
@@ -42,5 +43,55 @@ void filterCoefficientsVector (const float* cutoffHz, double sampleRate, float R
         g[i] = (float) std::tan (3.141592653589793238 * cutoffHz[i] / sampleRate);
         h[i] = (float) (1.0 / (1.0 + (double) (R2 * g[i]) + (double) (g[i] * g[i])));
     }
+}
+
+template <bool blend>
+void addSub (double& phase, double dt, float shape, float level, float* left, float* right, int n) noexcept
+{
+    using namespace voscillator;
+    const __m256d offsetsLo = _mm256_set_pd (3.0 * dt, 2.0 * dt, dt, 0.0);
+    const __m256d offsetsHi = _mm256_set_pd (7.0 * dt, 6.0 * dt, 5.0 * dt, 4.0 * dt);
+    const __m256 invDt = _mm256_set1_ps (1.0f / (float) dt);
+    const __m256 shapes = _mm256_set1_ps (shape);
+    const __m256 gain = _mm256_set1_ps (level);
+    const __m256 subScale = _mm256_set1_ps (0.7f);
+
+    // Eight samples at a time, each phase as start + i × dt: the same phases as eight steps of
+    // dt up to the rounding of the last bit of a double.
+    for (int j = 0; j < n; j += 8)
+    {
+        const __m256d start = _mm256_set1_pd (phase);
+        __m256d lo = _mm256_add_pd (start, offsetsLo);
+        __m256d hi = _mm256_add_pd (start, offsetsHi);
+        lo = _mm256_sub_pd (lo, _mm256_floor_pd (lo));
+        hi = _mm256_sub_pd (hi, _mm256_floor_pd (hi));
+
+        const __m256 value = bandLimitedShape<blend> (toFloat (lo, hi), invDt, shapes);
+        const __m256 sub = _mm256_mul_ps (_mm256_mul_ps (gain, value), subScale);
+
+        const int count = std::min (8, n - j);
+        if (count == 8)
+        {
+            _mm256_storeu_ps (left + j, _mm256_add_ps (_mm256_loadu_ps (left + j), sub));
+            _mm256_storeu_ps (right + j, _mm256_add_ps (_mm256_loadu_ps (right + j), sub));
+        }
+        else
+        {
+            const __m256i mask = _mm256_cmpgt_epi32 (_mm256_set1_epi32 (count), _mm256_set_epi32 (7, 6, 5, 4, 3, 2, 1, 0));
+            _mm256_maskstore_ps (left + j, mask, _mm256_add_ps (_mm256_maskload_ps (left + j, mask), sub));
+            _mm256_maskstore_ps (right + j, mask, _mm256_add_ps (_mm256_maskload_ps (right + j, mask), sub));
+        }
+
+        phase += (double) count * dt;
+        phase -= std::floor (phase);
+    }
+}
+
+void addSubOscillatorVector (double& phase, double dt, float shape, float level, float* left, float* right, int n) noexcept
+{
+    if (shape != 0.0f)
+        addSub<true> (phase, dt, shape, level, left, right, n);
+    else
+        addSub<false> (phase, dt, shape, level, left, right, n);
 }
 } // namespace blockmath::detail

@@ -85,17 +85,84 @@ inline __m256 viaDouble (__m256 x, Function&& f) noexcept
     return _mm256_insertf128_ps (_mm256_castps128_ps256 (lo), hi, 1);
 }
 
-// sin θ in single precision for θ in [0, π/2], good to about 1e-7: for gains, not phases.
+namespace detail
+{
+template <size_t N>
+inline __m256 horner (const std::array<float, N>& c, __m256 v) noexcept
+{
+    __m256 r = _mm256_set1_ps (c[N - 1]);
+    for (size_t i = N - 1; i-- > 0;)
+        r = _mm256_fmadd_ps (r, v, _mm256_set1_ps (c[i]));
+    return r;
+}
+
+template <size_t N>
+constexpr std::array<float, N> toFloat (const std::array<double, N>& c)
+{
+    std::array<float, N> f {};
+    for (size_t i = 0; i < N; ++i)
+        f[i] = (float) c[i];
+    return f;
+}
+
+// e^(k c) = sum of (k c)^i / i!, with the scale k folded into the coefficients.
+template <size_t N>
+constexpr std::array<float, N> scaledExpSeries (double k)
+{
+    std::array<float, N> c {};
+    double term = 1.0;
+    for (size_t i = 0; i < N; ++i)
+    {
+        c[i] = (float) term;
+        term *= k / (double) (i + 1);
+    }
+    return c;
+}
+
+inline constexpr auto cosSeriesF = toFloat (taylorCoefficients<7> (0, 2, true));
+inline constexpr auto sinSeriesF = toFloat (taylorCoefficients<7> (1, 2, true));
+inline constexpr auto exp2CentsSeries = scaledExpSeries<7> (ln2 / 1200.0);
+
+inline __m256 absolute (__m256 x) noexcept { return _mm256_andnot_ps (_mm256_set1_ps (-0.0f), x); }
+} // namespace detail
+
+// The float functions below are for values that may be approximated: gains, the drift's pull,
+// and pitch that moves every sample. Each stays within a couple of units in the last place of
+// the C library's float function, with errors of either sign, so nothing drifts one way.
+
+// sin θ for |θ| <= 1.9 (a little beyond [0, π/2] either side), to about 1e-7.
 inline __m256 sinQuarter (__m256 theta) noexcept
 {
-    const __m256 v = _mm256_mul_ps (theta, theta);
-    __m256 r = _mm256_set1_ps (1.0f / 6227020800.0f);
-    r = _mm256_fmadd_ps (r, v, _mm256_set1_ps (-1.0f / 39916800.0f));
-    r = _mm256_fmadd_ps (r, v, _mm256_set1_ps (1.0f / 362880.0f));
-    r = _mm256_fmadd_ps (r, v, _mm256_set1_ps (-1.0f / 5040.0f));
-    r = _mm256_fmadd_ps (r, v, _mm256_set1_ps (1.0f / 120.0f));
-    r = _mm256_fmadd_ps (r, v, _mm256_set1_ps (-1.0f / 6.0f));
-    r = _mm256_fmadd_ps (r, v, _mm256_set1_ps (1.0f));
-    return _mm256_mul_ps (r, theta);
+    return _mm256_mul_ps (detail::horner (detail::sinSeriesF, _mm256_mul_ps (theta, theta)), theta);
+}
+
+// cos v for |v| <= π/2, to about 1e-7.
+inline __m256 cosQuarter (__m256 v) noexcept
+{
+    return detail::horner (detail::cosSeriesF, _mm256_mul_ps (v, v));
+}
+
+// cos x for x in [0, 2π], folded into [0, π/2] by steps that are exact in float.
+inline __m256 cos0To2Pi (__m256 x) noexcept
+{
+    const __m256 pi = _mm256_set1_ps ((float) detail::pi);
+    const __m256 piLow = _mm256_set1_ps ((float) (detail::pi - (double) (float) detail::pi));
+    const __m256 twoPi = _mm256_set1_ps ((float) (2.0 * detail::pi));
+    const __m256 twoPiLow = _mm256_set1_ps ((float) (2.0 * detail::pi - (double) (float) (2.0 * detail::pi)));
+    const __m256 halfPi = _mm256_set1_ps ((float) (0.5 * detail::pi));
+
+    // cos x = cos (2π - x), which brings x into [0, π] ...
+    const __m256 upper = _mm256_cmp_ps (x, pi, _CMP_GT_OQ);
+    x = _mm256_blendv_ps (x, _mm256_add_ps (_mm256_sub_ps (twoPi, x), twoPiLow), upper);
+    // ... and cos x = -cos (π - x) into [0, π/2].
+    const __m256 far = _mm256_cmp_ps (x, halfPi, _CMP_GT_OQ);
+    x = _mm256_blendv_ps (x, _mm256_add_ps (_mm256_sub_ps (pi, x), piLow), far);
+    return _mm256_xor_ps (cosQuarter (x), _mm256_and_ps (far, _mm256_set1_ps (-0.0f)));
+}
+
+// 2^(cents / 1200) for |cents| <= 300: the pitch ratio of an offset in cents.
+inline __m256 exp2Cents (__m256 cents) noexcept
+{
+    return detail::horner (detail::exp2CentsSeries, cents);
 }
 } // namespace vmath
