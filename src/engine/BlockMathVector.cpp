@@ -14,7 +14,7 @@ void sineOfPhaseVector (const float* phase, float* out, int n) noexcept
     const __m256 twoPi = _mm256_set1_ps (2.0f * 3.14159265358979323846f);
     int i = 0;
     for (; i + 8 <= n; i += 8)
-        _mm256_storeu_ps (out + i, vmath::viaDouble (_mm256_mul_ps (twoPi, _mm256_loadu_ps (phase + i)), vmath::sin0To2Pi));
+        _mm256_storeu_ps (out + i, vmath::sin0To2Pi (_mm256_mul_ps (twoPi, _mm256_loadu_ps (phase + i))));
 
     for (; i < n; ++i)
         out[i] = std::sin (2.0f * 3.14159265358979323846f * phase[i]);
@@ -22,20 +22,16 @@ void sineOfPhaseVector (const float* phase, float* out, int n) noexcept
 
 void filterCoefficientsVector (const float* cutoffHz, double sampleRate, float R2, float* g, float* h, int n) noexcept
 {
-    const __m256d pi = _mm256_set1_pd (3.141592653589793238);
-    const __m256d rate = _mm256_set1_pd (sampleRate);
-    const __m128 r2 = _mm_set1_ps (R2);
-    const __m256d one = _mm256_set1_pd (1.0);
+    const __m256 radiansPerHz = _mm256_set1_ps ((float) (3.141592653589793238 / sampleRate));
+    const __m256 r2 = _mm256_set1_ps (R2);
+    const __m256 one = _mm256_set1_ps (1.0f);
     int i = 0;
-    for (; i + 4 <= n; i += 4)
+    for (; i + 8 <= n; i += 8)
     {
-        const __m256d angle = _mm256_div_pd (_mm256_mul_pd (pi, _mm256_cvtps_pd (_mm_loadu_ps (cutoffHz + i))), rate);
-        const __m128 gf = _mm256_cvtpd_ps (vmath::tanSmall (angle));
-        const __m256d damping = _mm256_cvtps_pd (_mm_mul_ps (r2, gf));
-        const __m256d square = _mm256_cvtps_pd (_mm_mul_ps (gf, gf));
-        const __m256d denominator = _mm256_add_pd (_mm256_add_pd (one, damping), square);
-        _mm_storeu_ps (g + i, gf);
-        _mm_storeu_ps (h + i, _mm256_cvtpd_ps (_mm256_div_pd (one, denominator)));
+        const __m256 gain = vmath::tanUpTo045Pi (_mm256_mul_ps (_mm256_loadu_ps (cutoffHz + i), radiansPerHz));
+        const __m256 denominator = _mm256_add_ps (_mm256_add_ps (one, _mm256_mul_ps (r2, gain)), _mm256_mul_ps (gain, gain));
+        _mm256_storeu_ps (g + i, gain);
+        _mm256_storeu_ps (h + i, _mm256_div_ps (one, denominator));
     }
 
     for (; i < n; ++i)

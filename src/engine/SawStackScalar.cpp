@@ -33,10 +33,10 @@ void SawStack::begin (int n, bool pitchLfo, bool panLfo)
         beginVector (n, pitchLfo, panLfo);
 }
 
-void SawStack::render (float* outL, float* outR, int m, const float* lfoCents, const float* lfoPan)
+void SawStack::render (float* outL, float* outR, int m, const float* lfoCents, const float* lfoPan, Workspace& workspace)
 {
     if (vectorRun)
-        renderVector (outL, outR, m, lfoCents, lfoPan);
+        renderVector (outL, outR, m, lfoCents, lfoPan, workspace);
     else
         renderScalar (outL, outR, m, lfoCents, lfoPan);
 }

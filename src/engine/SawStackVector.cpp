@@ -2,11 +2,13 @@
 // and advance exactly as the per-saw formulas say.
 //
 // What each vector has to compute per sample depends on what moves during the block:
-// - a saw's wander moves only for a while after each new drift target, so the drift's cosine
-//   runs only in vectors that hold such a saw (the moving saws are put first);
 // - a pitch that holds for the block gets its ratio once, from powf, exactly as the formula
-//   says; only a pitch that moves every sample (a moving wander, the LFO on pitch) takes the
-//   polynomial 2^x, which stays within a couple of units in the last place of powf;
+//   says. Under the LFO it is multiplied by the LFO's own ratio 2^(lfoCents / 1200), the same
+//   for every saw of the voice and computed once per sample.
+// - a saw's wander moves only for a while after each new drift target; only vectors holding
+//   such a saw run the drift, and the pitch and pan that follow from it are computed exactly
+//   at every few samples and drawn as straight lines in between, which keeps them within
+//   0.001 cent and 3e-6 of gain of the per-sample formulas even where the wander moves fastest.
 // - pan gains that hold are computed once; under the LFO they turn by the LFO's angle, which
 //   is the same for every saw, so each sample costs a rotation instead of a sine and a cosine.
 // Each vector adds its eight saws into eight per-lane sums per sample; one transposed
@@ -27,7 +29,6 @@ namespace
 constexpr int lanes = 8;
 constexpr int maxLanes = SawStack::maxSaws;
 static_assert (maxLanes % lanes == 0, "the stack must fill whole vectors");
-constexpr int span = 64; // samples per pass over the vectors: the per-lane sums stay in L1
 constexpr float twoPi = 2.0f * 3.14159265358979323846f;
 constexpr float halfPi = 3.14159265358979323846f * 0.5f;
 
@@ -39,107 +40,268 @@ constexpr double maxVectorPhaseStep = 0.45;
 // How close the wander must be to its target to count as arrived.
 constexpr float wanderAtRest = 1.0e-6f;
 
-enum class Pan
-{
-    fixed,     // gains hold for the block
-    turning,   // the LFO turns every saw's pan angle by the same amount each sample
-    perSample  // the wander moves the pan (Swarm): sine and cosine every sample
-};
+// Samples between the exact values of what the moving wander drives.
+constexpr int pullStep = 8;
+constexpr int pitchStep = 8;
+constexpr int panStep = 4;
+
+enum class Pitch { held, lfo, drift };
+enum class Pan { held, turning, drift };
 
 using Lanes = SawStack::Lanes;
-
-// Per sample of a run, the per-lane sums of value × gain of the left and right channel.
-struct Sums
-{
-    __m256 left[span];
-    __m256 right[span];
-};
+using Workspace = SawStack::Workspace;
 
 struct Inputs
 {
     SawStack& stack;
     Lanes& set;
-    const float* lfoCents; // per sample, or null
-    const float* lfoPan;   // per sample, or null
-    const float* turnCos;  // cos and sin of the LFO's pan turn, per sample (with lfoPan)
-    const float* turnSin;
+    Workspace& ws;
+    const float* lfoPan; // per sample, or null
+    bool lfoPitch;       // the workspace holds the LFO's pitch ratios
 };
 
 inline __m256 broadcast (const float* p) noexcept { return _mm256_broadcast_ss (p); }
+inline __m256 laneValues (const float* a, int j) noexcept { return _mm256_load_ps (a + j * lanes); }
+inline void setLaneValues (float* a, int j, __m256 v) noexcept { _mm256_store_ps (a + j * lanes, v); }
 
-// Renders the eight saws at `o` for samples [0, m) of the run, adding value × gain into the
-// per-lane sums (or writing them, for the first vector). `drifting`: the vector holds a saw
-// whose wander moves, so the drift's cosine runs every sample. `pitchMoves`: the pitch changes
-// every sample (a moving wander with pitch drift, or the LFO on pitch).
-template <bool drifting, bool pitchMoves, Pan pan, bool blend>
-void renderLanes (const Inputs& in, int o, int m, Sums& sums, bool first)
+// Calls value (j) at every step-th sample of [0, m) and at the last one, and fills the
+// samples between with straight lines: set (j, start, slope, i) for the i-th sample after
+// the control point `start`.
+template <int step, typename Value, typename Evaluate, typename Set>
+void drawLines (int m, Evaluate&& value, Set&& set)
+{
+    Value from = value (0);
+    for (int a = 0; a < m - 1;)
+    {
+        const int b = std::min (a + step, m - 1);
+        const Value to = value (b);
+        const Value slope = Value::slope (from, to, b - a);
+        for (int i = 0; i < b - a; ++i)
+            set (a + i, from, slope, i);
+        from = to;
+        a = b;
+    }
+    set (m - 1, from, Value::zero(), 0);
+}
+
+struct FloatLine
+{
+    __m256 v;
+    static FloatLine zero() noexcept { return { _mm256_setzero_ps() }; }
+    static FloatLine slope (FloatLine a, FloatLine b, int length) noexcept
+    {
+        return { _mm256_mul_ps (_mm256_sub_ps (b.v, a.v), _mm256_set1_ps (1.0f / (float) length)) };
+    }
+    __m256 at (FloatLine slope, int i) const noexcept { return _mm256_fmadd_ps (slope.v, _mm256_set1_ps ((float) i), v); }
+};
+
+// The drift of a vector of saws for a run: cycle phases, new targets where a cycle wraps, and
+// the wander of every sample, in three loops. Only the phases and the wander depend on their
+// previous sample; the pull's cosines are computed apart, every few samples (the pull is a
+// slow sine of the cycle phase; straight lines between exact values are off by about 1e-8),
+// or every sample in a run in which a cycle wraps.
+void computeWander (const Inputs& in, int o, int m)
 {
     auto& s = in.set;
-    const auto& stack = in.stack;
+    auto& ws = in.ws;
+    const __m256 one = _mm256_set1_ps (1.0f);
+    const __m256 half = _mm256_set1_ps (0.5f);
 
     __m256 cyclePhase = _mm256_load_ps (s.cyclePhase + o);
-    __m256 wander = _mm256_load_ps (s.wander + o);
-    __m256 target = _mm256_load_ps (s.wanderTarget + o);
-    __m256d phaseLo = _mm256_load_pd (s.phase + o);
-    __m256d phaseHi = _mm256_load_pd (s.phase + o + 4);
     const __m256 increment = _mm256_load_ps (s.increment + o);
-
-    __m256d dtLo = _mm256_load_pd (s.dt + o);
-    __m256d dtHi = _mm256_load_pd (s.dt + o + 4);
-    __m256 invDt = _mm256_load_ps (s.invDt + o);
-    __m256 gainL = _mm256_load_ps (s.gainL + o);
-    __m256 gainR = _mm256_load_ps (s.gainR + o);
-    const __m256 baseL = gainL, baseR = gainR;
-
-    const __m256 one = _mm256_set1_ps (1.0f);
-    const __m256 minusOne = _mm256_set1_ps (-1.0f);
-    const __m256 half = _mm256_set1_ps (0.5f);
-    const __m256 shape = _mm256_set1_ps (stack.oscShape);
+    __m256 target = _mm256_load_ps (s.wanderTarget + o);
+    float* const targets = ws.wander; // each sample's target, until the wander replaces it
+    float* const phases = ws.pull;    // each sample's cycle phase, until the pull replaces it
+    bool wrapped = false;
 
     for (int j = 0; j < m; ++j)
     {
         cyclePhase = _mm256_add_ps (cyclePhase, increment);
-
-        if constexpr (drifting)
+        if (_mm256_movemask_ps (_mm256_cmp_ps (cyclePhase, one, _CMP_GE_OQ)) != 0)
         {
-            const __m256 wrapped = _mm256_cmp_ps (cyclePhase, one, _CMP_GE_OQ);
-            if (_mm256_movemask_ps (wrapped) != 0)
-            {
-                alignas (32) float phases[lanes], targets[lanes];
-                _mm256_store_ps (phases, cyclePhase);
-                _mm256_store_ps (targets, target);
-                for (int lane = 0; lane < lanes; ++lane)
-                    if (phases[lane] >= 1.0f && s.saw[o + lane] >= 0)
-                    {
-                        phases[lane] -= 1.0f;
-                        targets[lane] = in.stack.nextWanderTarget (s.saw[o + lane]);
-                    }
-                cyclePhase = _mm256_load_ps (phases);
-                target = _mm256_load_ps (targets);
-            }
-
-            const __m256 cosine = vmath::cos0To2Pi (_mm256_mul_ps (_mm256_set1_ps (twoPi), cyclePhase));
-            const __m256 pull = _mm256_sub_ps (half, _mm256_mul_ps (half, cosine));
-            wander = _mm256_add_ps (wander, _mm256_mul_ps (_mm256_sub_ps (target, wander), pull));
+            alignas (32) float p[lanes], t[lanes];
+            _mm256_store_ps (p, cyclePhase);
+            _mm256_store_ps (t, target);
+            for (int lane = 0; lane < lanes; ++lane)
+                if (p[lane] >= 1.0f && s.saw[o + lane] >= 0)
+                {
+                    p[lane] -= 1.0f;
+                    t[lane] = in.stack.nextWanderTarget (s.saw[o + lane]);
+                    wrapped = true;
+                }
+            cyclePhase = _mm256_load_ps (p);
+            target = _mm256_load_ps (t);
         }
+        setLaneValues (phases, j, cyclePhase);
+        setLaneValues (targets, j, target);
+    }
+    _mm256_store_ps (s.cyclePhase + o, cyclePhase);
+    _mm256_store_ps (s.wanderTarget + o, target);
 
-        if constexpr (pitchMoves)
+    auto pullAt = [&] (int j)
+    {
+        const __m256 cosine = vmath::cos0To2Pi (_mm256_mul_ps (_mm256_set1_ps (twoPi), laneValues (phases, j)));
+        return FloatLine { _mm256_sub_ps (half, _mm256_mul_ps (half, cosine)) };
+    };
+    if (wrapped)
+    {
+        for (int j = 0; j < m; ++j)
+            setLaneValues (ws.pull, j, pullAt (j).v);
+    }
+    else
+    {
+        drawLines<pullStep, FloatLine> (m, pullAt, [&] (int j, FloatLine from, FloatLine slope, int i)
+                                        { setLaneValues (ws.pull, j, from.at (slope, i)); });
+    }
+
+    __m256 wander = _mm256_load_ps (s.wander + o);
+    for (int j = 0; j < m; ++j)
+    {
+        wander = _mm256_add_ps (wander, _mm256_mul_ps (_mm256_sub_ps (laneValues (targets, j), wander), laneValues (ws.pull, j)));
+        setLaneValues (ws.wander, j, wander);
+    }
+    _mm256_store_ps (s.wander + o, wander);
+}
+
+struct StepLine
+{
+    __m256d lo, hi;
+    __m256 inverse;
+    static StepLine zero() noexcept { return { _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_ps() }; }
+    static StepLine slope (const StepLine& a, const StepLine& b, int length) noexcept
+    {
+        const __m256d k = _mm256_set1_pd (1.0 / length);
+        return { _mm256_mul_pd (_mm256_sub_pd (b.lo, a.lo), k), _mm256_mul_pd (_mm256_sub_pd (b.hi, a.hi), k),
+                 _mm256_mul_ps (_mm256_sub_ps (b.inverse, a.inverse), _mm256_set1_ps (1.0f / (float) length)) };
+    }
+};
+
+// The phase steps of a vector whose wander drives the pitch: the formula's cents from the
+// wander, 2^x and the step at every few samples, straight lines between, then the LFO's ratio.
+void computeDriftPitch (const Inputs& in, int o, int m)
+{
+    auto& s = in.set;
+    auto& ws = in.ws;
+    const auto& stack = in.stack;
+    const __m256 driftCents = _mm256_set1_ps (stack.driftCents);
+    const __m256 detune = _mm256_load_ps (s.detuneCents + o);
+    const __m256 frequency = _mm256_set1_ps (stack.frequency);
+    const __m256d invRate = _mm256_set1_pd (1.0 / stack.sampleRate);
+
+    auto stepAt = [&] (int j)
+    {
+        const __m256 cents = _mm256_add_ps (_mm256_mul_ps (laneValues (ws.wander, j), driftCents), detune);
+        const __m256 hz = _mm256_mul_ps (vmath::exp2Cents (cents), frequency);
+        const __m256d lo = _mm256_mul_pd (_mm256_cvtps_pd (_mm256_castps256_ps128 (hz)), invRate);
+        const __m256d hi = _mm256_mul_pd (_mm256_cvtps_pd (_mm256_extractf128_ps (hz, 1)), invRate);
+        return StepLine { lo, hi, _mm256_div_ps (_mm256_set1_ps (1.0f), toFloat (lo, hi)) };
+    };
+
+    drawLines<pitchStep, StepLine> (m, stepAt, [&] (int j, const StepLine& from, const StepLine& slope, int i)
+    {
+        const __m256d di = _mm256_set1_pd ((double) i);
+        __m256d lo = _mm256_add_pd (from.lo, _mm256_mul_pd (slope.lo, di));
+        __m256d hi = _mm256_add_pd (from.hi, _mm256_mul_pd (slope.hi, di));
+        __m256 inverse = _mm256_fmadd_ps (slope.inverse, _mm256_set1_ps ((float) i), from.inverse);
+        if (in.lfoPitch)
         {
-            __m256 cents;
-            if constexpr (drifting)
-                cents = _mm256_add_ps (_mm256_mul_ps (wander, _mm256_set1_ps (stack.driftCents)), _mm256_load_ps (s.detuneCents + o));
-            else
-                cents = _mm256_load_ps (s.pitchCents + o);
-            if (in.lfoCents != nullptr)
-                cents = _mm256_add_ps (cents, broadcast (in.lfoCents + j));
+            const __m256d ratio = _mm256_broadcast_sd (ws.lfoRatio + j);
+            lo = _mm256_mul_pd (lo, ratio);
+            hi = _mm256_mul_pd (hi, ratio);
+            inverse = _mm256_mul_ps (inverse, broadcast (ws.lfoInverseRatio + j));
+        }
+        _mm256_store_pd (ws.dt + j * lanes, lo);
+        _mm256_store_pd (ws.dt + j * lanes + 4, hi);
+        setLaneValues (ws.invDt, j, inverse);
+    });
+}
 
-            const __m256 hz = _mm256_mul_ps (vmath::exp2Cents (cents), _mm256_set1_ps (stack.frequency));
-            const __m256d invRate = _mm256_set1_pd (1.0 / stack.sampleRate);
-            dtLo = _mm256_mul_pd (_mm256_cvtps_pd (_mm256_castps256_ps128 (hz)), invRate);
-            dtHi = _mm256_mul_pd (_mm256_cvtps_pd (_mm256_extractf128_ps (hz, 1)), invRate);
-            const __m256 dtf = toFloat (dtLo, dtHi);
-            const __m256 estimate = _mm256_rcp_ps (dtf);
-            invDt = _mm256_mul_ps (estimate, _mm256_fnmadd_ps (dtf, estimate, _mm256_set1_ps (2.0f)));
+struct GainLine
+{
+    __m256 left, right;
+    static GainLine zero() noexcept { return { _mm256_setzero_ps(), _mm256_setzero_ps() }; }
+    static GainLine slope (const GainLine& a, const GainLine& b, int length) noexcept
+    {
+        const __m256 k = _mm256_set1_ps (1.0f / (float) length);
+        return { _mm256_mul_ps (_mm256_sub_ps (b.left, a.left), k), _mm256_mul_ps (_mm256_sub_ps (b.right, a.right), k) };
+    }
+};
+
+// The pan gains of the saws' own angles α where the wander moves the pan (Swarm), at every
+// few samples and in straight lines between; the LFO's turn and the clamping follow per
+// sample in the oscillator pass.
+void computeDriftPan (const Inputs& in, int o, int m)
+{
+    auto& s = in.set;
+    auto& ws = in.ws;
+    const __m256 driftPan = _mm256_set1_ps (in.stack.driftPan);
+    const __m256 panPosition = _mm256_load_ps (s.panPosition + o);
+    const __m256 weight = _mm256_load_ps (s.weight + o);
+    const __m256 half = _mm256_set1_ps (0.5f);
+
+    auto gainsAt = [&] (int j)
+    {
+        const __m256 base = _mm256_add_ps (_mm256_mul_ps (laneValues (ws.wander, j), driftPan), panPosition);
+        const __m256 angle = _mm256_mul_ps (_mm256_add_ps (_mm256_mul_ps (half, base), half), _mm256_set1_ps (halfPi));
+        return GainLine { _mm256_mul_ps (weight, vmath::sinQuarter (_mm256_sub_ps (_mm256_set1_ps (halfPi), angle))),
+                          _mm256_mul_ps (weight, vmath::sinQuarter (angle)) };
+    };
+
+    drawLines<panStep, GainLine> (m, gainsAt, [&] (int j, const GainLine& from, const GainLine& slope, int i)
+    {
+        const __m256 fi = _mm256_set1_ps ((float) i);
+        setLaneValues (ws.baseL, j, _mm256_fmadd_ps (slope.left, fi, from.left));
+        setLaneValues (ws.baseR, j, _mm256_fmadd_ps (slope.right, fi, from.right));
+    });
+}
+
+// The eight saws at `o` for samples [0, m) of the run, adding value × gain into the per-lane
+// sums (or writing them, for the first vector). `advanceCycle`: the drift cycle moves here
+// (it did not run for this vector).
+template <Pitch pitch, Pan pan, bool blend>
+void oscillate (const Inputs& in, int o, int m, bool first, bool advanceCycle)
+{
+    auto& s = in.set;
+    auto& ws = in.ws;
+
+    __m256 cyclePhase = _mm256_load_ps (s.cyclePhase + o);
+    const __m256 increment = _mm256_load_ps (s.increment + o);
+    __m256d phaseLo = _mm256_load_pd (s.phase + o);
+    __m256d phaseHi = _mm256_load_pd (s.phase + o + 4);
+
+    const __m256d heldLo = _mm256_load_pd (s.dt + o);
+    const __m256d heldHi = _mm256_load_pd (s.dt + o + 4);
+    const __m256 heldInvDt = _mm256_load_ps (s.invDt + o);
+    const __m256 heldL = _mm256_load_ps (s.gainL + o);
+    const __m256 heldR = _mm256_load_ps (s.gainR + o);
+    const __m256 panBase = _mm256_load_ps (s.panBase + o);
+    const __m256 panPosition = _mm256_load_ps (s.panPosition + o);
+    const __m256 driftPan = _mm256_set1_ps (in.stack.driftPan);
+    const __m256 weight = _mm256_load_ps (s.weight + o);
+
+    const __m256 one = _mm256_set1_ps (1.0f);
+    const __m256 minusOne = _mm256_set1_ps (-1.0f);
+    const __m256 shape = _mm256_set1_ps (in.stack.oscShape);
+
+    for (int j = 0; j < m; ++j)
+    {
+        if (advanceCycle)
+            cyclePhase = _mm256_add_ps (cyclePhase, increment);
+
+        __m256d dtLo = heldLo, dtHi = heldHi;
+        __m256 invDt = heldInvDt;
+        if constexpr (pitch == Pitch::lfo)
+        {
+            const __m256d ratio = _mm256_broadcast_sd (ws.lfoRatio + j);
+            dtLo = _mm256_mul_pd (heldLo, ratio);
+            dtHi = _mm256_mul_pd (heldHi, ratio);
+            invDt = _mm256_mul_ps (heldInvDt, broadcast (ws.lfoInverseRatio + j));
+        }
+        else if constexpr (pitch == Pitch::drift)
+        {
+            dtLo = _mm256_load_pd (ws.dt + j * lanes);
+            dtHi = _mm256_load_pd (ws.dt + j * lanes + 4);
+            invDt = laneValues (ws.invDt, j);
         }
 
         const __m256 t = toFloat (phaseLo, phaseHi);
@@ -147,106 +309,113 @@ void renderLanes (const Inputs& in, int o, int m, Sums& sums, bool first)
         phaseHi = advance (phaseHi, dtHi);
         const __m256 value = bandLimitedShape<blend> (t, invDt, shape);
 
-        if constexpr (pan == Pan::turning)
+        __m256 gainL = heldL, gainR = heldR;
+        if constexpr (pan != Pan::held)
         {
-            // θ = α + β: α the saw's own angle (held), β the LFO's turn (shared). Where the
-            // position leaves [-1, 1] it is clamped: fully left or fully right.
-            const __m256 position = _mm256_add_ps (_mm256_load_ps (s.panBase + o), broadcast (in.lfoPan + j));
-            const __m256 c = broadcast (in.turnCos + j), sn = broadcast (in.turnSin + j);
-            const __m256 weight = _mm256_load_ps (s.weight + o);
+            // θ = α + β: α the saw's own angle, β the LFO's turn (shared by all saws). Where
+            // the position leaves [-1, 1] it is clamped: fully left or fully right.
+            __m256 baseL = heldL, baseR = heldR, position = panBase;
+            if constexpr (pan == Pan::drift)
+            {
+                baseL = laneValues (ws.baseL, j);
+                baseR = laneValues (ws.baseR, j);
+                position = _mm256_add_ps (_mm256_mul_ps (laneValues (ws.wander, j), driftPan), panPosition);
+            }
+            gainL = baseL;
+            gainR = baseR;
+            if (in.lfoPan != nullptr)
+            {
+                position = _mm256_add_ps (position, broadcast (in.lfoPan + j));
+                const __m256 c = broadcast (ws.turnCos + j), sn = broadcast (ws.turnSin + j);
+                gainL = _mm256_fmsub_ps (baseL, c, _mm256_mul_ps (baseR, sn));
+                gainR = _mm256_fmadd_ps (baseR, c, _mm256_mul_ps (baseL, sn));
+            }
             const __m256 right = _mm256_cmp_ps (position, one, _CMP_GT_OQ);
             const __m256 left = _mm256_cmp_ps (position, minusOne, _CMP_LT_OQ);
-            gainL = _mm256_fmsub_ps (baseL, c, _mm256_mul_ps (baseR, sn));
-            gainR = _mm256_fmadd_ps (baseR, c, _mm256_mul_ps (baseL, sn));
             gainL = _mm256_andnot_ps (right, select (left, weight, gainL));
             gainR = _mm256_andnot_ps (left, select (right, weight, gainR));
-        }
-        else if constexpr (pan == Pan::perSample)
-        {
-            __m256 position = _mm256_add_ps (_mm256_mul_ps (wander, _mm256_set1_ps (stack.driftPan)), _mm256_load_ps (s.panPosition + o));
-            if (in.lfoPan != nullptr)
-                position = _mm256_add_ps (position, broadcast (in.lfoPan + j));
-            position = _mm256_min_ps (_mm256_max_ps (position, minusOne), one);
-            const __m256 theta = _mm256_mul_ps (_mm256_add_ps (_mm256_mul_ps (half, position), half), _mm256_set1_ps (halfPi));
-            const __m256 weight = _mm256_load_ps (s.weight + o);
-            gainL = _mm256_mul_ps (weight, vmath::cosQuarter (theta));
-            gainR = _mm256_mul_ps (weight, vmath::sinQuarter (theta));
         }
 
         if (first)
         {
-            sums.left[j] = _mm256_mul_ps (value, gainL);
-            sums.right[j] = _mm256_mul_ps (value, gainR);
+            setLaneValues (ws.sumL, j, _mm256_mul_ps (value, gainL));
+            setLaneValues (ws.sumR, j, _mm256_mul_ps (value, gainR));
         }
         else
         {
-            sums.left[j] = _mm256_fmadd_ps (value, gainL, sums.left[j]);
-            sums.right[j] = _mm256_fmadd_ps (value, gainR, sums.right[j]);
+            setLaneValues (ws.sumL, j, _mm256_fmadd_ps (value, gainL, laneValues (ws.sumL, j)));
+            setLaneValues (ws.sumR, j, _mm256_fmadd_ps (value, gainR, laneValues (ws.sumR, j)));
         }
     }
 
-    _mm256_store_ps (s.cyclePhase + o, cyclePhase);
-    _mm256_store_ps (s.wander + o, wander);
-    _mm256_store_ps (s.wanderTarget + o, target);
+    if (advanceCycle)
+        _mm256_store_ps (s.cyclePhase + o, cyclePhase);
     _mm256_store_pd (s.phase + o, phaseLo);
     _mm256_store_pd (s.phase + o + 4, phaseHi);
 }
 
-using LaneRenderer = void (*) (const Inputs&, int, int, Sums&, bool);
+using Oscillator = void (*) (const Inputs&, int, int, bool, bool);
 
-// Every kernel, indexed by kindOf().
+constexpr int kindOf (Pitch pitch, Pan pan, bool blend) { return (int) pitch * 6 + (int) pan * 2 + (blend ? 1 : 0); }
+
 template <int kind>
-constexpr LaneRenderer rendererOfKind()
+constexpr Oscillator oscillatorOfKind()
 {
-    constexpr bool drifting = (kind & 1) != 0;
-    constexpr bool pitchMoves = (kind & 2) != 0;
-    constexpr bool blend = (kind & 4) != 0;
-    constexpr Pan pan = (Pan) (kind >> 3);
-    if constexpr (pan == Pan::perSample && ! drifting)
-        return nullptr; // a held wander cannot move the pan
-    else
-        return renderLanes<drifting, pitchMoves, pan, blend>;
+    return oscillate<(Pitch) (kind / 6), (Pan) ((kind / 2) % 3), (kind % 2) != 0>;
 }
 
 template <int... kinds>
-constexpr std::array<LaneRenderer, sizeof... (kinds)> makeRenderers (std::integer_sequence<int, kinds...>)
+constexpr std::array<Oscillator, sizeof... (kinds)> makeOscillators (std::integer_sequence<int, kinds...>)
 {
-    return { rendererOfKind<kinds>()... };
+    return { oscillatorOfKind<kinds>()... };
 }
 
-constexpr auto renderers = makeRenderers (std::make_integer_sequence<int, 24> {});
+constexpr auto oscillators = makeOscillators (std::make_integer_sequence<int, 18> {});
 
-constexpr int kindOf (bool drifting, bool pitchMoves, bool blend, Pan pan)
-{
-    return (drifting ? 1 : 0) | (pitchMoves ? 2 : 0) | (blend ? 4 : 0) | ((int) pan << 3);
-}
-
-void writeSums (const __m256* sums, float* out, int m, float norm)
+void writeSums (const float* sums, float* out, int m, float norm)
 {
     const __m256 scale = _mm256_set1_ps (norm);
     int i = 0;
     for (; i + lanes <= m; i += lanes)
-        _mm256_storeu_ps (out + i, _mm256_mul_ps (sumLanesOfEight (sums + i), scale));
+    {
+        const __m256 rows[lanes] = { laneValues (sums, i), laneValues (sums, i + 1), laneValues (sums, i + 2), laneValues (sums, i + 3),
+                                     laneValues (sums, i + 4), laneValues (sums, i + 5), laneValues (sums, i + 6), laneValues (sums, i + 7) };
+        _mm256_storeu_ps (out + i, _mm256_mul_ps (sumLanesOfEight (rows), scale));
+    }
     for (; i < m; ++i)
-        out[i] = sumLanes (sums[i]) * norm;
+        out[i] = sumLanes (laneValues (sums, i)) * norm;
 }
 
-// cos and sin of the LFO's pan turn β = lfoPan × π/4, for every sample of the run.
-void computeTurns (const float* lfoPan, float* turnCos, float* turnSin, int n)
+// The LFO's per-sample values in the forms the kernels take: for pitch its ratio 2^(c / 1200)
+// and the inverse, for pan the cos and sin of its turn β = lfoPan × π/4.
+void computeLfoForms (const float* lfoCents, const float* lfoPan, Workspace& ws, int m)
 {
-    const __m256 quarterPi = _mm256_set1_ps (0.5f * halfPi);
-    int j = 0;
-    for (; j + lanes <= n; j += lanes)
+    for (int j = 0; j < m; j += lanes)
     {
-        const __m256 beta = _mm256_mul_ps (_mm256_loadu_ps (lfoPan + j), quarterPi);
-        _mm256_storeu_ps (turnCos + j, vmath::cosQuarter (beta));
-        _mm256_storeu_ps (turnSin + j, vmath::sinQuarter (beta));
-    }
-    for (; j < n; ++j)
-    {
-        const float beta = lfoPan[j] * (0.5f * halfPi);
-        turnCos[j] = std::cos (beta);
-        turnSin[j] = std::sin (beta);
+        const int count = std::min (lanes, m - j);
+        alignas (32) float values[lanes] {};
+        if (lfoCents != nullptr)
+        {
+            std::copy (lfoCents + j, lfoCents + j + count, values);
+            const __m256 ratio = vmath::exp2Cents (_mm256_load_ps (values));
+            alignas (32) float inverse[lanes];
+            alignas (32) double ratios[lanes];
+            _mm256_store_ps (inverse, _mm256_div_ps (_mm256_set1_ps (1.0f), ratio));
+            _mm256_store_pd (ratios, _mm256_cvtps_pd (_mm256_castps256_ps128 (ratio)));
+            _mm256_store_pd (ratios + 4, _mm256_cvtps_pd (_mm256_extractf128_ps (ratio, 1)));
+            std::copy (ratios, ratios + count, ws.lfoRatio + j);
+            std::copy (inverse, inverse + count, ws.lfoInverseRatio + j);
+        }
+        if (lfoPan != nullptr)
+        {
+            std::copy (lfoPan + j, lfoPan + j + count, values);
+            const __m256 beta = _mm256_mul_ps (_mm256_load_ps (values), _mm256_set1_ps (0.5f * halfPi));
+            alignas (32) float c[lanes], sn[lanes];
+            _mm256_store_ps (c, vmath::cosQuarter (beta));
+            _mm256_store_ps (sn, vmath::sinQuarter (beta));
+            std::copy (c, c + count, ws.turnCos + j);
+            std::copy (sn, sn + count, ws.turnSin + j);
+        }
     }
 }
 } // namespace
@@ -256,7 +425,7 @@ void SawStack::beginVector (int n, bool pitchLfo, bool panLfo)
     auto& set = vectorLanes;
 
     // A saw whose wander has reached its target and whose cycle cannot wrap during the block
-    // keeps its wander: it needs no drift cosine, and without pitch LFO its pitch holds.
+    // keeps its wander: it needs no drift, and without pitch LFO its pitch holds.
     // The formula's wander creeps over its last units in the last place until a quarter of
     // the way through the cycle (a step below half a unit rounds away until the pull passes
     // one half); that last millionth is taken at once, a difference of less than 0.00002 cent
@@ -271,7 +440,7 @@ void SawStack::beginVector (int n, bool pitchLfo, bool panLfo)
     };
 
     // Moving saws first, then steady ones, padded to whole vectors only at the end: the
-    // vectors that hold a moving saw take the drift path, the rest the short one.
+    // vectors that hold a moving saw run the drift, the rest do without.
     int order[maxSaws], steadySaws[maxSaws], movingCount = 0, steadyCount = 0;
     for (int k = 0; k < count; ++k)
     {
@@ -300,9 +469,25 @@ void SawStack::beginVector (int n, bool pitchLfo, bool panLfo)
 
         // While the wander holds, so do its pitch and pan offsets, exactly as the per-sample
         // formulas compute them, and a held pitch takes its ratio from powf.
-        set.pitchCents[lane] = set.wander[lane] * driftCents + set.detuneCents[lane];
+        const float cents = set.wander[lane] * driftCents + set.detuneCents[lane];
         set.panBase[lane] = set.wander[lane] * driftPan + set.panPosition[lane];
-        const float ratio = std::pow (2.0f, set.pitchCents[lane] / 1200.0f);
+        float ratio = 1.0f;
+        if (real)
+        {
+            if (heldCents == nullptr || heldCents[i] != cents)
+            {
+                ratio = std::pow (2.0f, cents / 1200.0f);
+                if (heldCents != nullptr)
+                {
+                    heldCents[i] = cents;
+                    heldRatio[i] = ratio;
+                }
+            }
+            else
+            {
+                ratio = heldRatio[i];
+            }
+        }
         set.dt[lane] = (double) (ratio * frequency) / sampleRate;
         set.invDt[lane] = 1.0f / (float) set.dt[lane];
     }
@@ -313,15 +498,17 @@ void SawStack::beginVector (int n, bool pitchLfo, bool panLfo)
     {
         const int offset = v * lanes;
         const bool drifting = offset < movingCount;
-        const Pan pan = drifting && driftPan != 0.0f ? Pan::perSample : (panLfo ? Pan::turning : Pan::fixed);
-        set.kind[v] = kindOf (drifting, pitchLfo || (drifting && driftCents != 0.0f), blend, pan);
+        const Pitch pitch = drifting && driftCents != 0.0f ? Pitch::drift : (pitchLfo ? Pitch::lfo : Pitch::held);
+        const Pan pan = drifting && driftPan != 0.0f ? Pan::drift : (panLfo ? Pan::turning : Pan::held);
+        set.drifting[v] = drifting;
+        set.kind[v] = kindOf (pitch, pan, blend);
 
-        // The held pan gains: for a fixed pan those of the clamped position, for a turning
+        // The held pan gains: for a held pan those of the clamped position, for a turning
         // one those of the saw's own angle α, which the LFO's turn is added to.
         const __m256 base = _mm256_load_ps (set.panBase + offset);
         const __m256 half = _mm256_set1_ps (0.5f);
-        const __m256 position = pan == Pan::fixed ? _mm256_min_ps (_mm256_max_ps (base, _mm256_set1_ps (-1.0f)), _mm256_set1_ps (1.0f))
-                                                  : base;
+        const __m256 position = pan == Pan::held ? _mm256_min_ps (_mm256_max_ps (base, _mm256_set1_ps (-1.0f)), _mm256_set1_ps (1.0f))
+                                                 : base;
         const __m256 angle = _mm256_mul_ps (_mm256_add_ps (_mm256_mul_ps (half, position), half), _mm256_set1_ps (halfPi));
         const __m256 weights = _mm256_load_ps (set.weight + offset);
         _mm256_store_ps (set.gainL + offset, _mm256_mul_ps (weights, vmath::sinQuarter (_mm256_sub_ps (_mm256_set1_ps (halfPi), angle))));
@@ -329,27 +516,28 @@ void SawStack::beginVector (int n, bool pitchLfo, bool panLfo)
     }
 }
 
-void SawStack::renderVector (float* outL, float* outR, int n, const float* lfoCents, const float* lfoPan)
+void SawStack::renderVector (float* outL, float* outR, int m, const float* lfoCents, const float* lfoPan, Workspace& ws)
 {
-    alignas (32) float turnCos[maxChunk], turnSin[maxChunk];
-    if (lfoPan != nullptr)
-        computeTurns (lfoPan, turnCos, turnSin, n);
+    computeLfoForms (lfoCents, lfoPan, ws, m);
+    const Inputs in { *this, vectorLanes, ws, lfoPan, lfoCents != nullptr };
 
-    const Inputs inputs { *this, vectorLanes, lfoCents, lfoPan, turnCos, turnSin };
-    Sums sums;
-
-    for (int start = 0; start < n; start += span)
+    for (int v = 0; v < vectorLanes.vectors; ++v)
     {
-        const int m = std::min (span, n - start);
-        const Inputs run { inputs.stack, inputs.set,
-                           lfoCents != nullptr ? lfoCents + start : nullptr,
-                           lfoPan != nullptr ? lfoPan + start : nullptr,
-                           turnCos + start, turnSin + start };
-        for (int v = 0; v < vectorLanes.vectors; ++v)
-            renderers[(size_t) vectorLanes.kind[v]] (run, v * lanes, m, sums, v == 0);
-        writeSums (sums.left, outL + start, m, norm);
-        writeSums (sums.right, outR + start, m, norm);
+        const int o = v * lanes;
+        const int kind = vectorLanes.kind[v];
+        if (vectorLanes.drifting[v])
+        {
+            computeWander (in, o, m);
+            if (kind / 6 == (int) Pitch::drift)
+                computeDriftPitch (in, o, m);
+            if ((kind / 2) % 3 == (int) Pan::drift)
+                computeDriftPan (in, o, m);
+        }
+        oscillators[(size_t) kind] (in, o, m, v == 0, ! vectorLanes.drifting[v]);
     }
+
+    writeSums (ws.sumL, outL, m, norm);
+    writeSums (ws.sumR, outR, m, norm);
 }
 
 void SawStack::endVector()

@@ -9,6 +9,7 @@
 #include "engine/VoiceFilterBank.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -72,6 +73,14 @@ void storeSawStack (const SawStack& stack, Voice& v)
 
 } // namespace
 
+std::array<std::array<float, SawStack::maxSaws>, VoiceRenderer::maxVoices> VoiceRenderer::unsetCents() noexcept
+{
+    std::array<std::array<float, SawStack::maxSaws>, maxVoices> cents {};
+    for (auto& voice : cents)
+        voice.fill (std::numeric_limits<float>::quiet_NaN());
+    return cents;
+}
+
 bool VoiceRenderer::render (Voice* voices, int count, const ParamSnapshot& p, float* left, float* right, int n,
                             RandomSource& random)
 {
@@ -115,6 +124,8 @@ bool VoiceRenderer::render (Voice* voices, int count, const ParamSnapshot& p, fl
 
         auto& stack = stacks[(size_t) slot];
         loadSawStack (stack, v, p, v.unisonCount.getCurrentValue(), random, a.index);
+        stack.heldCents = heldCents[(size_t) a.index].data();
+        stack.heldRatio = heldRatio[(size_t) a.index].data();
         stack.begin (n, pitchLfo, panLfo);
 
         a.baseCutoff = keyTrackedCutoff (p.cutoffHz, p.keyTrack, v.frequency);
@@ -197,7 +208,8 @@ bool VoiceRenderer::render (Voice* voices, int count, const ParamSnapshot& p, fl
                 }
             }
 
-            stacks[(size_t) slot].render (sourceL[slot], sourceR[slot], m, pitchLfo ? lfoCents : nullptr, panLfo ? lfoPan : nullptr);
+            stacks[(size_t) slot].render (sourceL[slot], sourceR[slot], m, pitchLfo ? lfoCents : nullptr, panLfo ? lfoPan : nullptr,
+                                         stackWorkspace);
 
             if (p.subLevel > 0.0001f)
                 blockmath::addSubOscillator (v.subPhase, active[(size_t) slot].subIncrement, p.oscShape, p.subLevel,

@@ -24,7 +24,7 @@ public:
                  RandomSource& random);
 
 private:
-    static constexpr int run = 64;
+    static constexpr int run = SawStack::maxRun;
     static constexpr int slots = 8;
 
     struct Active
@@ -39,6 +39,13 @@ private:
 
     std::array<SawStack, maxVoices> stacks;
     std::array<Active, maxVoices> active;
+    SawStack::Workspace stackWorkspace;
+
+    // Per voice (by index), the pitch ratios of its held saws and the offsets they belong to.
+    std::array<std::array<float, SawStack::maxSaws>, maxVoices> heldCents = unsetCents();
+    std::array<std::array<float, SawStack::maxSaws>, maxVoices> heldRatio {};
+
+    static std::array<std::array<float, SawStack::maxSaws>, maxVoices> unsetCents() noexcept;
 
     // Per-sample values of a run, interleaved by slot: sample j of slot i at [j * slots + i].
     alignas (32) float lfoPhase[run * slots] {};
