@@ -28,6 +28,15 @@ void filterCoefficients (const float* cutoffHz, double sampleRate, float R2, flo
     }
 }
 
+void pitchRatios (const float* cents, float* ratio, int n) noexcept
+{
+    if (SawStack::vectorAvailable())
+        return detail::pitchRatiosVector (cents, ratio, n);
+
+    for (int i = 0; i < n; ++i)
+        ratio[i] = std::pow (2.0f, cents[i] / 1200.0f);
+}
+
 void addSubOscillator (double& phase, double dt, float shape, float level, float* left, float* right, int n) noexcept
 {
     if (SawStack::vectorAvailable() && dt < 0.45)

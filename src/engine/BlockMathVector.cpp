@@ -41,6 +41,23 @@ void filterCoefficientsVector (const float* cutoffHz, double sampleRate, float R
     }
 }
 
+void pitchRatiosVector (const float* cents, float* ratio, int n) noexcept
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_ps (ratio + i, vmath::exp2Cents (_mm256_loadu_ps (cents + i)));
+
+    if (i < n)
+    {
+        alignas (32) float rest[8] {};
+        for (int k = 0; i + k < n; ++k)
+            rest[k] = cents[i + k];
+        _mm256_store_ps (rest, vmath::exp2Cents (_mm256_load_ps (rest)));
+        for (int k = 0; i + k < n; ++k)
+            ratio[i + k] = rest[k];
+    }
+}
+
 template <bool blend>
 void addSub (double& phase, double dt, float shape, float level, float* left, float* right, int n) noexcept
 {

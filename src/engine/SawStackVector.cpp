@@ -16,6 +16,7 @@
 
 #include "engine/SawStack.h"
 
+#include "engine/BlockMath.h"
 #include "engine/VectorMath.h"
 #include "engine/VectorOscillator.h"
 
@@ -386,35 +387,36 @@ void writeSums (const float* sums, float* out, int m, float norm)
         out[i] = sumLanes (laneValues (sums, i)) * norm;
 }
 
-// The LFO's per-sample values in the forms the kernels take: for pitch its ratio 2^(c / 1200)
-// and the inverse, for pan the cos and sin of its turn β = lfoPan × π/4.
+// The LFO's per-sample values in the forms the kernels take: for pitch its ratio
+// 2^(lfoCents / 1200) and the inverse, for pan the cos and sin of its turn β = lfoPan × π/4.
 void computeLfoForms (const float* lfoCents, const float* lfoPan, Workspace& ws, int m)
 {
-    for (int j = 0; j < m; j += lanes)
+    if (lfoCents != nullptr)
     {
-        const int count = std::min (lanes, m - j);
-        alignas (32) float values[lanes] {};
-        if (lfoCents != nullptr)
+        alignas (32) float ratio[SawStack::maxRun];
+        blockmath::detail::pitchRatiosVector (lfoCents, ratio, m);
+        for (int j = 0; j < m; ++j)
         {
-            std::copy (lfoCents + j, lfoCents + j + count, values);
-            const __m256 ratio = vmath::exp2Cents (_mm256_load_ps (values));
-            alignas (32) float inverse[lanes];
-            alignas (32) double ratios[lanes];
-            _mm256_store_ps (inverse, _mm256_div_ps (_mm256_set1_ps (1.0f), ratio));
-            _mm256_store_pd (ratios, _mm256_cvtps_pd (_mm256_castps256_ps128 (ratio)));
-            _mm256_store_pd (ratios + 4, _mm256_cvtps_pd (_mm256_extractf128_ps (ratio, 1)));
-            std::copy (ratios, ratios + count, ws.lfoRatio + j);
-            std::copy (inverse, inverse + count, ws.lfoInverseRatio + j);
+            ws.lfoRatio[j] = ratio[j];
+            ws.lfoInverseRatio[j] = 1.0f / ratio[j];
         }
-        if (lfoPan != nullptr)
+    }
+
+    if (lfoPan != nullptr)
+    {
+        for (int j = 0; j < m; j += lanes)
         {
-            std::copy (lfoPan + j, lfoPan + j + count, values);
-            const __m256 beta = _mm256_mul_ps (_mm256_load_ps (values), _mm256_set1_ps (0.5f * halfPi));
-            alignas (32) float c[lanes], sn[lanes];
-            _mm256_store_ps (c, vmath::cosQuarter (beta));
-            _mm256_store_ps (sn, vmath::sinQuarter (beta));
-            std::copy (c, c + count, ws.turnCos + j);
-            std::copy (sn, sn + count, ws.turnSin + j);
+            alignas (32) float beta[lanes] {}, c[lanes], sn[lanes];
+            const int count = std::min (lanes, m - j);
+            for (int i = 0; i < count; ++i)
+                beta[i] = lfoPan[j + i] * (0.5f * halfPi);
+            _mm256_store_ps (c, vmath::cosQuarter (_mm256_load_ps (beta)));
+            _mm256_store_ps (sn, vmath::sinQuarter (_mm256_load_ps (beta)));
+            for (int i = 0; i < count; ++i)
+            {
+                ws.turnCos[j + i] = c[i];
+                ws.turnSin[j + i] = sn[i];
+            }
         }
     }
 }

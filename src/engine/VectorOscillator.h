@@ -24,37 +24,39 @@ inline __m256d advance (__m256d phase, __m256d dt) noexcept
     return _mm256_sub_pd (phase, _mm256_and_pd (_mm256_cmp_pd (phase, one, _CMP_GE_OQ), one));
 }
 
-// The two-sample correction of a jump at phase 0 for phase steps below one half: for phases
-// t below one half (`rising`: just after the jump) -(1 - t/dt)², above it (just before the
-// next jump) (1 - (1 - t)/dt)², and 0 further than dt from the jump.
-inline __m256 polyBlep (__m256 t, __m256 rising, __m256 invDt) noexcept
+// The size of the two-sample correction of a jump at phase 0, for phase steps below one half:
+// (1 - d/dt)² at the distance d = min (t, 1 - t) from the jump, 0 from dt on. The correction
+// itself is -size just after the jump (t below one half) and +size just before it.
+inline __m256 polyBlepSize (__m256 t, __m256 invDt) noexcept
 {
     const __m256 one = _mm256_set1_ps (1.0f);
-    const __m256 signBit = _mm256_set1_ps (-0.0f);
-    const __m256 distance = _mm256_andnot_ps (signBit, _mm256_sub_ps (t, _mm256_andnot_ps (rising, one)));
+    const __m256 distance = _mm256_min_ps (t, _mm256_sub_ps (one, t));
     const __m256 m = _mm256_max_ps (_mm256_fnmadd_ps (distance, invDt, one), _mm256_setzero_ps());
-    return _mm256_xor_ps (_mm256_mul_ps (m, m), _mm256_and_ps (rising, signBit));
+    return _mm256_mul_ps (m, m);
 }
 
 // The band-limited saw, square (second jump at t = 0.5) and their crossfade by `shape` at
-// phases t; `blend` false means shape is 0, the saw alone.
+// phases t; `blend` false means shape is 0, the saw alone. With s = +1 below one half and -1
+// above, the first correction is -s × size, so saw = 2t - 1 + s × size and the square
+// s - s × size - (second correction).
 template <bool blend>
 inline __m256 bandLimitedShape (__m256 t, __m256 invDt, __m256 shape) noexcept
 {
     const __m256 one = _mm256_set1_ps (1.0f);
+    const __m256 minusOne = _mm256_set1_ps (-1.0f);
     const __m256 half = _mm256_set1_ps (0.5f);
-    const __m256 rising = _mm256_cmp_ps (t, half, _CMP_LT_OQ);
-    const __m256 blep = polyBlep (t, rising, invDt);
-    const __m256 saw = _mm256_sub_ps (_mm256_fmsub_ps (t, _mm256_set1_ps (2.0f), one), blep);
+    const __m256 sign = select (_mm256_cmp_ps (t, half, _CMP_LT_OQ), one, minusOne);
+    const __m256 size = polyBlepSize (t, invDt);
+    const __m256 saw = _mm256_fmadd_ps (sign, size, _mm256_fmsub_ps (t, _mm256_set1_ps (2.0f), one));
     if constexpr (! blend)
         return saw;
 
+    // The second jump, at the phase t + 0.5 wrapped as the per-sample formula wraps it.
     __m256 t2 = _mm256_add_ps (t, half);
     t2 = _mm256_sub_ps (t2, _mm256_and_ps (_mm256_cmp_ps (t2, one, _CMP_GE_OQ), one));
-    const __m256 rising2 = _mm256_cmp_ps (t2, half, _CMP_LT_OQ);
-    const __m256 square = _mm256_sub_ps (_mm256_add_ps (select (rising, one, _mm256_set1_ps (-1.0f)), blep),
-                                         polyBlep (t2, rising2, invDt));
-    return _mm256_add_ps (saw, _mm256_mul_ps (_mm256_sub_ps (square, saw), shape));
+    const __m256 sign2 = select (_mm256_cmp_ps (t2, half, _CMP_LT_OQ), one, minusOne);
+    const __m256 square = _mm256_fmadd_ps (sign2, polyBlepSize (t2, invDt), _mm256_fnmadd_ps (sign, size, sign));
+    return _mm256_fmadd_ps (_mm256_sub_ps (square, saw), shape, saw);
 }
 
 // The sums of the eight lanes of eight consecutive vectors: element i is the sum of v[i].
