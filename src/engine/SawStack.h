@@ -104,6 +104,7 @@ struct SawStack
         alignas (32) float gainR[maxSaws];       // held pan: weight × sin θ; turning pan: weight × sin α
         alignas (32) double dt[maxSaws];         // held pitch: the phase step, as the formula gives it
         alignas (32) float invDt[maxSaws];
+        alignas (32) int pitchMoves[maxSaws];    // all bits set where a moving wander moves the pitch
         alignas (32) double phase[maxSaws];
         int saw[maxSaws];                        // index in the stack, -1 for padding
         int vectors = 0;

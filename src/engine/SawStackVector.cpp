@@ -179,6 +179,7 @@ struct StepLine
 
 // The phase steps of a vector whose wander drives the pitch: the formula's cents from the
 // wander, 2^x and the step at every few samples, straight lines between, then the LFO's ratio.
+// Lanes whose wander is at rest keep the exact step of their held pitch.
 void computeDriftPitch (const Inputs& in, int o, int m)
 {
     auto& s = in.set;
@@ -189,13 +190,23 @@ void computeDriftPitch (const Inputs& in, int o, int m)
     const __m256 frequency = _mm256_set1_ps (stack.frequency);
     const __m256d invRate = _mm256_set1_pd (1.0 / stack.sampleRate);
 
+    // Saws at rest in the same vector keep their held steps from powf.
+    const __m256i movesBits = _mm256_load_si256 (reinterpret_cast<const __m256i*> (s.pitchMoves + o));
+    const __m256 moves = _mm256_castsi256_ps (movesBits);
+    const __m256d movesLo = _mm256_castsi256_pd (_mm256_cvtepi32_epi64 (_mm256_castsi256_si128 (movesBits)));
+    const __m256d movesHi = _mm256_castsi256_pd (_mm256_cvtepi32_epi64 (_mm256_extracti128_si256 (movesBits, 1)));
+    const __m256d heldLo = _mm256_load_pd (s.dt + o), heldHi = _mm256_load_pd (s.dt + o + 4);
+    const __m256 heldInverse = _mm256_load_ps (s.invDt + o);
+
     auto stepAt = [&] (int j)
     {
         const __m256 cents = _mm256_add_ps (_mm256_mul_ps (laneValues (ws.wander, j), driftCents), detune);
         const __m256 hz = _mm256_mul_ps (vmath::exp2Cents (cents), frequency);
         const __m256d lo = _mm256_mul_pd (_mm256_cvtps_pd (_mm256_castps256_ps128 (hz)), invRate);
         const __m256d hi = _mm256_mul_pd (_mm256_cvtps_pd (_mm256_extractf128_ps (hz, 1)), invRate);
-        return StepLine { lo, hi, _mm256_div_ps (_mm256_set1_ps (1.0f), toFloat (lo, hi)) };
+        const StepLine moving { lo, hi, _mm256_div_ps (_mm256_set1_ps (1.0f), toFloat (lo, hi)) };
+        return StepLine { _mm256_blendv_pd (heldLo, moving.lo, movesLo), _mm256_blendv_pd (heldHi, moving.hi, movesHi),
+                          select (moves, moving.inverse, heldInverse) };
     };
 
     drawLines<pitchStep, StepLine> (m, stepAt, [&] (int j, const StepLine& from, const StepLine& slope, int i)
@@ -473,8 +484,10 @@ void SawStack::beginVector (int n, bool pitchLfo, bool panLfo)
         // formulas compute them, and a held pitch takes its ratio from powf.
         const float cents = set.wander[lane] * driftCents + set.detuneCents[lane];
         set.panBase[lane] = set.wander[lane] * driftPan + set.panPosition[lane];
+        // (A moving wander with pitch drift moves the pitch: that lane gets its steps elsewhere.)
+        const bool pitchHolds = lane >= movingCount || driftCents == 0.0f;
         float ratio = 1.0f;
-        if (real)
+        if (real && pitchHolds)
         {
             if (heldCents == nullptr || heldCents[i] != cents)
             {
@@ -492,6 +505,7 @@ void SawStack::beginVector (int n, bool pitchLfo, bool panLfo)
         }
         set.dt[lane] = (double) (ratio * frequency) / sampleRate;
         set.invDt[lane] = 1.0f / (float) set.dt[lane];
+        set.pitchMoves[lane] = real && ! pitchHolds ? -1 : 0;
     }
 
     const bool blend = oscShape != 0.0f;

@@ -22,6 +22,7 @@ struct Situation
     bool moving;   // wanders far from their targets, where they move fastest
     bool wrapping; // drift cycles that wrap during the block
     std::function<float (int)> lfoCents, lfoPan; // per sample, or empty
+    float detuneCents = 50.0f; // of the outermost saws
 };
 
 struct Result
@@ -43,7 +44,7 @@ Result render (const Situation& s, bool vector)
     {
         const auto i = (size_t) k;
         const float x = 2.0f * (float) k / 23.0f - 1.0f;
-        stack.detuneCents[i] = 50.0f * x;
+        stack.detuneCents[i] = s.detuneCents * x;
         stack.panPosition[i] = 0.9f * x;
         stack.weight[i] = k == 12 ? 1.0f : 0.8f;
         stack.driftIncrement[i] = (0.05f + 0.35f * (float) k / 23.0f) / (float) rate;
@@ -110,7 +111,7 @@ TEST (SawStackKernel, VectorsMatchThePerSampleFormulas)
         float weights = 0.0f;
         for (int k = 0; k < 24; ++k)
             weights += literal.stack->weight[(size_t) k];
-        const float outputTolerance = pitchHolds ? 2.0e-5f * weights * literal.stack->norm : 0.0f;
+        const float outputTolerance = pitchHolds ? 1.0e-5f * weights * literal.stack->norm : 0.0f;
 
         for (int j = 0; pitchHolds && j < blockLength; ++j)
         {
@@ -127,7 +128,9 @@ TEST (SawStackKernel, VectorsMatchThePerSampleFormulas)
             EXPECT_EQ (b.cyclePhase[i], a.cyclePhase[i]) << s.name << ", saw " << k;
             EXPECT_NEAR (b.wander[i], a.wander[i], 1.0e-5f) << s.name << ", saw " << k;
 
-            if (pitchHolds)
+            // A saw at rest holds its pitch even beside saws whose pitch drifts.
+            const bool atRest = ! (s.moving && k % 2 == 0) && ! (s.wrapping && k % 3 == 0);
+            if (pitchHolds || (atRest && ! s.lfoCents))
             {
                 EXPECT_EQ (b.phase[i], a.phase[i]) << s.name << ", saw " << k;
             }
@@ -143,3 +146,22 @@ TEST (SawStackKernel, VectorsMatchThePerSampleFormulas)
     }
 }
 } // namespace
+
+// The pitch ratio of a saw at rest comes from powf even where its vector computes the moving
+// pitch of other saws with a polynomial that differs from powf in the last bit of one ratio
+// in twenty: hundreds of ratios must all advance their phases exactly.
+TEST (SawStackKernel, SawsAtRestBesideDriftingOnesKeepTheExactPitch)
+{
+    if (! SawStack::vectorAvailable())
+        GTEST_SKIP() << "no AVX2 on this processor";
+
+    for (int trial = 0; trial < 40; ++trial)
+    {
+        Situation s { "drifting and resting saws", 18.0f, 0.35f, 0.5f, true, false, {}, {} };
+        s.detuneCents = 7.0f + 1.61f * (float) trial;
+        const auto literal = render (s, false);
+        const auto fast = render (s, true);
+        for (int k = 1; k < 24; k += 2) // the odd saws are at rest
+            ASSERT_EQ (fast.stack->phase[(size_t) k], literal.stack->phase[(size_t) k]) << "detune " << s.detuneCents << ", saw " << k;
+    }
+}
