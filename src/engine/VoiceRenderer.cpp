@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+using SpreadCache = VoiceRenderer::SpreadCache;
+
 namespace
 {
 FilterMode filterMode (int filterType) noexcept
@@ -20,16 +22,16 @@ FilterMode filterMode (int filterType) noexcept
 
 // Everything about the saw stack that holds for the block, and the voice's drift and phase
 // state in the stack's working form.
-void loadSawStack (SawStack& stack, const Voice& v, const ParamSnapshot& p, float U, RandomSource& random, int voiceIndex)
+void loadSawStack (SawStack& stack, const Voice& v, const ParamSnapshot& p, float U, RandomSource& random, int voiceIndex,
+                   SpreadCache& detuneSpread, SpreadCache& panSpread)
 {
     const int I = (int) U;
     const float f = U - (float) I;
     const int N = std::min (f > 0.0001f ? I + 1 : I, Voice::maxSaws);
     const auto& laws = modeLaws (p.mode);
 
-    float detuneOffsets[Voice::maxSaws], panOffsets[Voice::maxSaws];
-    computeSpread (N, p.detuneCurveExponent, detuneOffsets);
-    computeSpread (N, laws.panCurveExponent, panOffsets);
+    const float* detuneOffsets = detuneSpread.positions (N, p.detuneCurveExponent);
+    const float* panOffsets = panSpread.positions (N, laws.panCurveExponent);
 
     const int centre = N / 2;
     const bool partialLastSaw = f > 0.0001f && N - 1 == I;
@@ -72,6 +74,17 @@ void storeSawStack (const SawStack& stack, Voice& v)
 }
 
 } // namespace
+
+const float* VoiceRenderer::SpreadCache::positions (int newCount, float newExponent)
+{
+    if (newCount != count || ! (newExponent == exponent))
+    {
+        computeSpread (newCount, newExponent, values.data());
+        count = newCount;
+        exponent = newExponent;
+    }
+    return values.data();
+}
 
 std::array<std::array<float, SawStack::maxSaws>, VoiceRenderer::maxVoices> VoiceRenderer::unsetCents() noexcept
 {
@@ -123,7 +136,7 @@ bool VoiceRenderer::render (Voice* voices, int count, const ParamSnapshot& p, fl
             v.unisonCount.getNextValue();
 
         auto& stack = stacks[(size_t) slot];
-        loadSawStack (stack, v, p, v.unisonCount.getCurrentValue(), random, a.index);
+        loadSawStack (stack, v, p, v.unisonCount.getCurrentValue(), random, a.index, detuneSpread, panSpread);
         stack.heldCents = heldCents[(size_t) a.index].data();
         stack.heldRatio = heldRatio[(size_t) a.index].data();
         stack.begin (n, pitchLfo, panLfo);

@@ -23,6 +23,18 @@ public:
     bool render (Voice* voices, int count, const ParamSnapshot& p, float* left, float* right, int n,
                  RandomSource& random);
 
+    // The spread positions of the last saw count and curve asked for: the same for every voice
+    // and every block until the parameters move.
+    struct SpreadCache
+    {
+        const float* positions (int count, float exponent);
+
+    private:
+        int count = -1;
+        float exponent = 0.0f;
+        std::array<float, SawStack::maxSaws> values {};
+    };
+
 private:
     static constexpr int run = SawStack::maxRun;
     static constexpr int slots = 8;
@@ -40,6 +52,7 @@ private:
     std::array<SawStack, maxVoices> stacks;
     std::array<Active, maxVoices> active;
     SawStack::Workspace stackWorkspace;
+    SpreadCache detuneSpread, panSpread;
 
     // Per voice (by index), the pitch ratios of its held saws and the offsets they belong to.
     std::array<std::array<float, SawStack::maxSaws>, maxVoices> heldCents = unsetCents();
