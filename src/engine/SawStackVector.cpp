@@ -96,25 +96,65 @@ struct FloatLine
     __m256 at (FloatLine slope, int i) const noexcept { return _mm256_fmadd_ps (slope.v, _mm256_set1_ps ((float) i), v); }
 };
 
-// The drift of a vector of saws for a run: cycle phases, new targets where a cycle wraps, and
-// the wander of every sample, in three loops. Only the phases and the wander depend on their
-// previous sample; the pull's cosines are computed apart, every few samples (the pull is a
-// slow sine of the cycle phase; straight lines between exact values are off by about 1e-8),
-// or every sample in a run in which a cycle wraps.
-void computeWander (const Inputs& in, int o, int m)
+// The drift of a vector of saws for a run: the wander of every sample. The pull, a slow sine
+// of the cycle phase, is computed every few samples and drawn in straight lines between
+// (off by about 1e-8). Where no cycle can wrap during the run, the oscillator pass moves the
+// cycle phases (one addition each per sample, as the formula does) and the wander's distance
+// to its target shrinks by the factor (1 - pull) per sample: one multiplication from one
+// sample to the next, and the target is reached as exactly as the formula reaches it. Where a
+// cycle may wrap, the phases move here, new targets are drawn at the very sample the formula
+// draws them, and the wander follows the formula step by step. Returns true in that case.
+bool computeWander (const Inputs& in, int o, int m)
 {
     auto& s = in.set;
     auto& ws = in.ws;
     const __m256 one = _mm256_set1_ps (1.0f);
     const __m256 half = _mm256_set1_ps (0.5f);
 
-    __m256 cyclePhase = _mm256_load_ps (s.cyclePhase + o);
+    const __m256 startPhase = _mm256_load_ps (s.cyclePhase + o);
     const __m256 increment = _mm256_load_ps (s.increment + o);
     __m256 target = _mm256_load_ps (s.wanderTarget + o);
-    float* const targets = ws.wander; // each sample's target, until the wander replaces it
-    float* const phases = ws.pull;    // each sample's cycle phase, until the pull replaces it
-    bool wrapped = false;
 
+    auto pullOf = [&] (__m256 cyclePhase)
+    {
+        const __m256 cosine = vmath::cos0To2Pi (_mm256_mul_ps (_mm256_set1_ps (twoPi), cyclePhase));
+        return _mm256_sub_ps (half, _mm256_mul_ps (half, cosine));
+    };
+
+    alignas (32) float phase[lanes], step[lanes];
+    _mm256_store_ps (phase, startPhase);
+    _mm256_store_ps (step, increment);
+    bool mayWrap = false;
+    for (int lane = 0; lane < lanes; ++lane)
+        mayWrap = mayWrap || (double) phase[lane] + (double) step[lane] * (m + 2) >= 1.0 - 1.0e-6;
+
+    if (! mayWrap)
+    {
+        // The phase after j + 1 steps, up to the rounding of those steps (about 1e-9).
+        const __m256d loStart = _mm256_cvtps_pd (_mm256_castps256_ps128 (startPhase));
+        const __m256d hiStart = _mm256_cvtps_pd (_mm256_extractf128_ps (startPhase, 1));
+        const __m256d loStep = _mm256_cvtps_pd (_mm256_castps256_ps128 (increment));
+        const __m256d hiStep = _mm256_cvtps_pd (_mm256_extractf128_ps (increment, 1));
+        auto pullAt = [&] (int j)
+        {
+            const __m256d steps = _mm256_set1_pd (j + 1.0);
+            return FloatLine { pullOf (toFloat (_mm256_fmadd_pd (loStep, steps, loStart), _mm256_fmadd_pd (hiStep, steps, hiStart))) };
+        };
+        drawLines<pullStep, FloatLine> (m, pullAt, [&] (int j, FloatLine from, FloatLine slope, int i)
+                                        { setLaneValues (ws.pull, j, _mm256_sub_ps (one, from.at (slope, i))); });
+
+        __m256 distance = _mm256_sub_ps (target, _mm256_load_ps (s.wander + o));
+        for (int j = 0; j < m; ++j)
+        {
+            distance = _mm256_mul_ps (distance, laneValues (ws.pull, j));
+            setLaneValues (ws.wander, j, _mm256_sub_ps (target, distance));
+        }
+        _mm256_store_ps (s.wander + o, laneValues (ws.wander, m - 1));
+        return false;
+    }
+
+    __m256 cyclePhase = startPhase;
+    float* const targets = ws.wander; // each sample's target, until the wander replaces it
     for (int j = 0; j < m; ++j)
     {
         cyclePhase = _mm256_add_ps (cyclePhase, increment);
@@ -128,32 +168,15 @@ void computeWander (const Inputs& in, int o, int m)
                 {
                     p[lane] -= 1.0f;
                     t[lane] = in.stack.nextWanderTarget (s.saw[o + lane]);
-                    wrapped = true;
                 }
             cyclePhase = _mm256_load_ps (p);
             target = _mm256_load_ps (t);
         }
-        setLaneValues (phases, j, cyclePhase);
+        setLaneValues (ws.pull, j, pullOf (cyclePhase));
         setLaneValues (targets, j, target);
     }
     _mm256_store_ps (s.cyclePhase + o, cyclePhase);
     _mm256_store_ps (s.wanderTarget + o, target);
-
-    auto pullAt = [&] (int j)
-    {
-        const __m256 cosine = vmath::cos0To2Pi (_mm256_mul_ps (_mm256_set1_ps (twoPi), laneValues (phases, j)));
-        return FloatLine { _mm256_sub_ps (half, _mm256_mul_ps (half, cosine)) };
-    };
-    if (wrapped)
-    {
-        for (int j = 0; j < m; ++j)
-            setLaneValues (ws.pull, j, pullAt (j).v);
-    }
-    else
-    {
-        drawLines<pullStep, FloatLine> (m, pullAt, [&] (int j, FloatLine from, FloatLine slope, int i)
-                                        { setLaneValues (ws.pull, j, from.at (slope, i)); });
-    }
 
     __m256 wander = _mm256_load_ps (s.wander + o);
     for (int j = 0; j < m; ++j)
@@ -162,6 +185,7 @@ void computeWander (const Inputs& in, int o, int m)
         setLaneValues (ws.wander, j, wander);
     }
     _mm256_store_ps (s.wander + o, wander);
+    return true;
 }
 
 struct StepLine
@@ -541,15 +565,16 @@ void SawStack::renderVector (float* outL, float* outR, int m, const float* lfoCe
     {
         const int o = v * lanes;
         const int kind = vectorLanes.kind[v];
+        bool cycleMoved = false;
         if (vectorLanes.drifting[v])
         {
-            computeWander (in, o, m);
+            cycleMoved = computeWander (in, o, m);
             if (kind / 6 == (int) Pitch::drift)
                 computeDriftPitch (in, o, m);
             if ((kind / 2) % 3 == (int) Pan::drift)
                 computeDriftPan (in, o, m);
         }
-        oscillators[(size_t) kind] (in, o, m, v == 0, ! vectorLanes.drifting[v]);
+        oscillators[(size_t) kind] (in, o, m, v == 0, ! cycleMoved);
     }
 
     writeSums (ws.sumL, outL, m, norm);

@@ -105,6 +105,9 @@ bool VoiceRenderer::render (Voice* voices, int count, const ParamSnapshot& p, fl
     if (used == 0)
         return false;
 
+    for (int slot = used; slot < slots; ++slot)
+        slotCutoff[slot] = slotVelocity[slot] = slotG[slot] = slotH[slot] = 0.0f;
+
     const auto destination = (LfoDestination) p.lfoDestination;
     const bool lfoActive = p.lfoDepth != 0.0f; // at depth 0 the LFO adds exactly zero
     const bool pitchLfo = lfoActive && destination == LfoDestination::pitch;
@@ -141,13 +144,14 @@ bool VoiceRenderer::render (Voice* voices, int count, const ParamSnapshot& p, fl
         stack.heldRatio = heldRatio[(size_t) a.index].data();
         stack.begin (n, pitchLfo, panLfo);
 
-        a.baseCutoff = keyTrackedCutoff (p.cutoffHz, p.keyTrack, v.frequency);
         a.lfoIncrement = (float) (p.lfoRateHz / v.sampleRate);
         a.subIncrement = ((double) v.frequency * 0.5) / v.sampleRate;
+        slotCutoff[slot] = keyTrackedCutoff (p.cutoffHz, p.keyTrack, v.frequency);
+        slotVelocity[slot] = v.velocity;
         if (! cutoffMoves)
         {
-            const float fixedCutoff = modulatedCutoff (p.envAmount, 0.0f, a.baseCutoff, 0.0f, sampleRate);
-            blockmath::filterCoefficients (&fixedCutoff, sampleRate, filters.R2, &a.fixedG, &a.fixedH, 1);
+            const float fixedCutoff = modulatedCutoff (p.envAmount, 0.0f, slotCutoff[slot], 0.0f, sampleRate);
+            blockmath::filterCoefficients (&fixedCutoff, sampleRate, filters.R2, &slotG[slot], &slotH[slot], 1);
         }
 
         filters.filterL[slot] = &v.filterL;
@@ -186,23 +190,34 @@ bool VoiceRenderer::render (Voice* voices, int count, const ParamSnapshot& p, fl
         if (sine)
             blockmath::sineOfPhase (lfoPhase, lfo, m * slots);
 
-        // Cutoff and gain of every sample; the LFO reaches exactly one destination.
+        // Cutoff and gain of every sample, for all eight slots (the unused ones compute from
+        // zeros): a fixed count that the compiler turns into vector operations. The LFO reaches
+        // exactly one destination; elsewhere it is multiplied by zero, which adds nothing.
+        const float onFilter = lfoOnFilter ? 1.0f : 0.0f, onAmp = lfoOnAmp ? 1.0f : 0.0f;
         for (int j = 0; j < m; ++j)
-        {
-            for (int slot = 0; slot < used; ++slot)
+            for (int slot = 0; slot < slots; ++slot)
             {
-                const auto& a = active[(size_t) slot];
                 const int i = j * slots + slot;
-                const float depth = p.lfoDepth * lfo[i];
-                if (cutoffMoves)
-                    cutoff[i] = modulatedCutoff (p.envAmount, envelope[i], a.baseCutoff, lfoOnFilter ? 3000.0f * depth : 0.0f, sampleRate);
-                else
-                {
-                    g[i] = a.fixedG;
-                    h[i] = a.fixedH;
-                }
-                amplitude[i] = envelope[i] * a.voice->velocity * (lfoOnAmp ? 1.0f + 0.5f * depth : 1.0f);
+                amplitude[i] = envelope[i] * slotVelocity[slot] * (1.0f + 0.5f * (p.lfoDepth * lfo[i] * onAmp));
             }
+
+        if (cutoffMoves)
+        {
+            for (int j = 0; j < m; ++j)
+                for (int slot = 0; slot < slots; ++slot)
+                {
+                    const int i = j * slots + slot;
+                    cutoff[i] = modulatedCutoff (p.envAmount, envelope[i], slotCutoff[slot], 3000.0f * (p.lfoDepth * lfo[i]) * onFilter, sampleRate);
+                }
+        }
+        else
+        {
+            for (int j = 0; j < m; ++j)
+                for (int slot = 0; slot < slots; ++slot)
+                {
+                    g[j * slots + slot] = slotG[slot];
+                    h[j * slots + slot] = slotH[slot];
+                }
         }
         if (cutoffMoves)
             blockmath::filterCoefficients (cutoff, sampleRate, filters.R2, g, h, m * slots);

@@ -43,10 +43,8 @@ private:
     {
         Voice* voice = nullptr;
         int index = 0;
-        float baseCutoff = 0.0f;
         float lfoIncrement = 0.0f;
         double subIncrement = 0.0;
-        float fixedG = 0.0f, fixedH = 1.0f;
     };
 
     std::array<SawStack, maxVoices> stacks;
@@ -68,6 +66,10 @@ private:
     alignas (32) float g[run * slots] {};
     alignas (32) float h[run * slots] {};
     alignas (32) float amplitude[run * slots] {};
+
+    // Per slot, for the block: key-tracked cutoff, velocity, and the filter's coefficients
+    // where the cutoff holds.
+    float slotCutoff[slots] {}, slotVelocity[slots] {}, slotG[slots] {}, slotH[slots] {};
 
     // Per voice, the run's samples in order.
     alignas (32) float lfoCents[run] {};
