@@ -7,7 +7,7 @@ CTEST_ARGS ?=
 
 APP := $(BUILD_DIR)/Lumivox_artefacts/$(BUILD_TYPE)/Standalone/Lumivox
 
-.PHONY: help deps configure build run test bench bench-peer demo screenshot clean
+.PHONY: help deps configure build run test bench bench-peer demo screenshot idle-cpu clean
 
 help: ## List the targets
 	@grep -E '^[a-z-]+:.*## ' $(MAKEFILE_LIST) | awk -F':.*## ' '{printf "  make %-11s %s\n", $$1, $$2}'
@@ -43,6 +43,10 @@ demo: build ## Render the demo phrase through a few presets into build/demo
 
 screenshot: build ## Paint the editor headless into docs/editor.png
 	$(BUILD_DIR)/src/tools/lumivox-screenshot docs/editor.png
+
+idle-cpu: configure ## Measure the app's CPU share with its editor open and idle (a figure, not a test)
+	cmake --build $(BUILD_DIR) --parallel $(JOBS) --target Lumivox_Standalone
+	@./scripts/measure-idle-cpu.sh $(APP)
 
 clean: ## Remove the build tree
 	rm -rf $(BUILD_DIR)
