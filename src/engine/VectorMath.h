@@ -89,27 +89,39 @@ inline __m256 cosQuarter (__m256 v) noexcept
     return detail::horner (detail::cosSeries, _mm256_mul_ps (v, v));
 }
 
-// cos x and sin x for x in [0, 2π], folded into [0, π/2] by steps that are exact in float:
-// cos x = cos (2π - x) and sin x = -sin (2π - x) bring x into [0, π]; then
-// cos x = -cos (π - x) and sin x = sin (π - x) into [0, π/2].
+namespace detail
+{
+// x in [0, 2π] folded into [0, π/2] by steps that are exact in float: cos x = cos (2π - x) and
+// sin x = -sin (2π - x) bring x into [0, π] (`upper`: x was above π); then cos x = -cos (π - x)
+// and sin x = sin (π - x) bring it into [0, π/2] (`far`: it was above π/2).
+struct Folded
+{
+    __m256 x, upper, far;
+};
+
+inline Folded foldToQuarter (__m256 x) noexcept
+{
+    const auto halfTurn = split (pi), turn = split (2.0 * pi);
+    const __m256 upper = _mm256_cmp_ps (x, _mm256_set1_ps (halfTurn.high), _CMP_GT_OQ);
+    x = _mm256_blendv_ps (x, reflect (turn, x), upper);
+    const __m256 far = _mm256_cmp_ps (x, _mm256_set1_ps ((float) (0.5 * pi)), _CMP_GT_OQ);
+    return { _mm256_blendv_ps (x, reflect (halfTurn, x), far), upper, far };
+}
+
+inline __m256 negateWhere (__m256 mask, __m256 v) noexcept { return _mm256_xor_ps (v, _mm256_and_ps (mask, _mm256_set1_ps (-0.0f))); }
+} // namespace detail
+
+// cos x and sin x for x in [0, 2π].
 inline __m256 cos0To2Pi (__m256 x) noexcept
 {
-    const auto pi = detail::split (detail::pi), twoPi = detail::split (2.0 * detail::pi);
-    const __m256 upper = _mm256_cmp_ps (x, _mm256_set1_ps (pi.high), _CMP_GT_OQ);
-    x = _mm256_blendv_ps (x, detail::reflect (twoPi, x), upper);
-    const __m256 far = _mm256_cmp_ps (x, _mm256_set1_ps ((float) (0.5 * detail::pi)), _CMP_GT_OQ);
-    x = _mm256_blendv_ps (x, detail::reflect (pi, x), far);
-    return _mm256_xor_ps (cosQuarter (x), _mm256_and_ps (far, _mm256_set1_ps (-0.0f)));
+    const auto f = detail::foldToQuarter (x);
+    return detail::negateWhere (f.far, cosQuarter (f.x));
 }
 
 inline __m256 sin0To2Pi (__m256 x) noexcept
 {
-    const auto pi = detail::split (detail::pi), twoPi = detail::split (2.0 * detail::pi);
-    const __m256 upper = _mm256_cmp_ps (x, _mm256_set1_ps (pi.high), _CMP_GT_OQ);
-    x = _mm256_blendv_ps (x, detail::reflect (twoPi, x), upper);
-    const __m256 far = _mm256_cmp_ps (x, _mm256_set1_ps ((float) (0.5 * detail::pi)), _CMP_GT_OQ);
-    x = _mm256_blendv_ps (x, detail::reflect (pi, x), far);
-    return _mm256_xor_ps (sinQuarter (x), _mm256_and_ps (upper, _mm256_set1_ps (-0.0f)));
+    const auto f = detail::foldToQuarter (x);
+    return detail::negateWhere (f.upper, sinQuarter (f.x));
 }
 
 // tan a for a in [0, 1.42] (up to a cutoff of 0.45 of the sample rate): about 1e-6 relative
