@@ -7,7 +7,7 @@ CTEST_ARGS ?=
 
 APP := $(BUILD_DIR)/Lumivox_artefacts/$(BUILD_TYPE)/Standalone/Lumivox
 
-.PHONY: help deps configure build run test bench demo screenshot idle-cpu clean
+.PHONY: help deps configure build run test bench bench-peer demo screenshot idle-cpu clean
 
 help: ## List the targets
 	@grep -E '^[a-z-]+:.*## ' $(MAKEFILE_LIST) | awk -F':.*## ' '{printf "  make %-11s %s\n", $$1, $$2}'
@@ -31,6 +31,12 @@ test: build ## Build everything and run every test
 
 bench: build ## Run the speed benchmark and print the x real time figures
 	@./scripts/run-bench.sh $(BUILD_DIR)
+
+bench-peer: configure ## Compare CPU use with ZynAddSubFX, both as LV2 plug-ins (not in make test)
+	@./scripts/install-deps.sh peer
+	cmake -S . -B $(BUILD_DIR) >/dev/null
+	cmake --build $(BUILD_DIR) --parallel $(JOBS) --target Lumivox_LV2 lumivox-peer-bench
+	@./scripts/run-peer-bench.sh $(BUILD_DIR)
 
 demo: build ## Render the demo phrase through a few presets into build/demo
 	@./scripts/render-demo.sh $(BUILD_DIR)
