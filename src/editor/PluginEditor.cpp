@@ -153,11 +153,6 @@ LumivoxAudioProcessorEditor::LumivoxAudioProcessorEditor (LumivoxAudioProcessor&
     for (auto* title : { "UNISON", "OSCILLATOR", "FILTER", "AMP ENVELOPE", "LFO", "MASTER" })
         sections.push_back ({ {}, title });
 
-    startTimer (timerIntervalMs);
-    // The preview's repaint timer restarts with this one so that the two fire on the same tick:
-    // an idle editor then wakes the app once every 33 ms rather than twice.
-    preview.startTimer (timerIntervalMs);
-
     // The background fills every pixel, so nothing behind the editor needs painting.
     setOpaque (true);
     setResizable (false, false);
@@ -166,7 +161,6 @@ LumivoxAudioProcessorEditor::LumivoxAudioProcessorEditor (LumivoxAudioProcessor&
 
 LumivoxAudioProcessorEditor::~LumivoxAudioProcessorEditor()
 {
-    stopTimer();
     setLookAndFeel (nullptr);
 }
 
@@ -182,7 +176,7 @@ std::unique_ptr<LumivoxAudioProcessorEditor::ComboBoxAttachment>
     return std::make_unique<ComboBoxAttachment> (audioProcessor.valueTreeState, parameterId, box.comboBox);
 }
 
-void LumivoxAudioProcessorEditor::timerCallback()
+void LumivoxAudioProcessorEditor::tick()
 {
     syncModeButtons();
 }
@@ -239,25 +233,6 @@ void LumivoxAudioProcessorEditor::syncModeButtons()
 
 void LumivoxAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    // The preview repaints 30 times a second, and with it what shows through its rounded
-    // corners: that comes from a picture painted once, and nothing is painted where the preview
-    // covers the background anyway. Any other repaint paints afresh.
-    const auto previewArea = preview.getBounds();
-    if (previewArea.contains (g.getClipBounds()))
-    {
-        auto seeThrough = preview.getSeeThroughArea();
-        seeThrough.offsetAll (previewArea.getPosition());
-        g.reduceClipRegion (seeThrough);
-        backgroundBehindPreview.draw (g, previewArea, [this] (juce::Graphics& pg) { paintBackground (pg); });
-    }
-    else
-    {
-        paintBackground (g);
-    }
-}
-
-void LumivoxAudioProcessorEditor::paintBackground (juce::Graphics& g)
-{
     const auto height = (float) getHeight();
     g.setGradientFill (juce::ColourGradient (Palette::bgWindow, 0.0f, 0.0f, Palette::bgPanel, 0.0f, height, false));
     g.fillAll();
@@ -298,8 +273,6 @@ void LumivoxAudioProcessorEditor::paintBackground (juce::Graphics& g)
 
 void LumivoxAudioProcessorEditor::resized()
 {
-    backgroundBehindPreview.clear();
-
     auto area = getLocalBounds().reduced (24);
 
     auto header = area.removeFromTop (60);
@@ -319,6 +292,13 @@ void LumivoxAudioProcessorEditor::resized()
 
     area.removeFromTop (14);
     preview.setBounds (area.removeFromTop (100));
+    // The preview repaints 30 times a second; it paints what shows through its rounded corners
+    // itself, from a picture it keeps, so that nothing of the editor is painted with it.
+    preview.setBackdrop ([this, origin = preview.getPosition()] (juce::Graphics& g)
+    {
+        g.setOrigin (-origin);
+        paint (g);
+    });
 
     area.removeFromTop (10);
     auto modeRow = area.removeFromTop (46);

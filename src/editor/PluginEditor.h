@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/CachedPicture.h"
+#include "editor/FrameTicker.h"
 #include "editor/LabelledCombo.h"
 #include "editor/LabelledKnob.h"
 #include "editor/LumivoxLookAndFeel.h"
@@ -17,11 +17,12 @@ class LumivoxAudioProcessor;
 // The synthesizer's window content, a fixed 940 x 880 panel: header with preset categories and
 // preset box, waveform preview, mode buttons and six titled sections of controls. Every sound
 // parameter except `mode` is bound to its control by an attachment; `mode` belongs to the three
-// mode buttons, which a 33 ms timer keeps in step with the parameter.
+// mode buttons, which the editor keeps in step with the parameter by looking at it about every
+// 33 ms (on the frames of its window: see FrameTicker).
 //
 // Member order matters: it is construction order, and every attachment comes after the
 // control it binds so that it is destroyed first.
-class LumivoxAudioProcessorEditor : public juce::AudioProcessorEditor, public juce::Timer
+class LumivoxAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
     explicit LumivoxAudioProcessorEditor (LumivoxAudioProcessor&);
@@ -29,7 +30,9 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void timerCallback() override;
+    // What the editor does about every 33 ms: shows a `mode` changed elsewhere on its buttons.
+    void tick();
+    int getTickIntervalMs() const noexcept { return ticker.getIntervalMs(); }
 
     // Lists the presets of one category (0 BASS ... 4 FX) and clears the selection; loads nothing.
     void selectCategory (int category);
@@ -47,7 +50,7 @@ public:
 
     static constexpr int editorWidth = 940;
     static constexpr int editorHeight = 880;
-    static constexpr int timerIntervalMs = 33;
+    static constexpr int tickIntervalMs = 33;
 
 private:
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
@@ -114,10 +117,9 @@ public:
     juce::Label brandLabel;
 
 private:
-    // What the editor paints behind the preview, which repaints often (see paint).
-    CachedPicture backgroundBehindPreview;
+    // Last, so that it stops ticking before anything it uses goes.
+    FrameTicker ticker { *this, tickIntervalMs, [this] { tick(); } };
 
-    void paintBackground (juce::Graphics&);
     void presetChosen();
     std::unique_ptr<SliderAttachment> attach (LabelledKnob&, const char* parameterId);
     std::unique_ptr<ComboBoxAttachment> attach (LabelledCombo&, const char* parameterId);

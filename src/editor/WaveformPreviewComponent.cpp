@@ -30,15 +30,11 @@ float maxDetuneCents (int mode)
 WaveformPreviewComponent::WaveformPreviewComponent (LumivoxAudioProcessor& p)
     : processor (p), previewBuffer ((size_t) numPoints, 0.0f)
 {
-    startTimer (33);
 }
 
-WaveformPreviewComponent::~WaveformPreviewComponent()
-{
-    stopTimer();
-}
+WaveformPreviewComponent::~WaveformPreviewComponent() = default;
 
-void WaveformPreviewComponent::timerCallback()
+void WaveformPreviewComponent::tick()
 {
     // Nothing is painted while the window is minimised or the editor hidden. Whether the
     // window is minimised is a question to the window system that costs a round trip to it,
@@ -54,6 +50,14 @@ void WaveformPreviewComponent::timerCallback()
 }
 
 void WaveformPreviewComponent::resized() {}
+
+void WaveformPreviewComponent::setBackdrop (std::function<void (juce::Graphics&)> paintBackdrop)
+{
+    backdrop = std::move (paintBackdrop);
+    setOpaque (backdrop != nullptr);
+    picture.clear();
+    repaint();
+}
 
 bool WaveformPreviewComponent::PictureSettings::operator== (const PictureSettings& other) const
 {
@@ -159,6 +163,20 @@ void WaveformPreviewComponent::paint (juce::Graphics& g)
         computeWaveform (settings, previewBuffer);
         pictureSettings = settings;
         picture.clear();
+    }
+
+    if (backdrop != nullptr)
+    {
+        picture.draw (g, getLocalBounds(), [this] (juce::Graphics& pg)
+        {
+            {
+                const juce::Graphics::ScopedSaveState state (pg);
+                backdrop (pg);
+            }
+            paintFrame (pg);
+            paintPlot (pg);
+        });
+        return;
     }
 
     if (! keepsAPicture())

@@ -1,3 +1,4 @@
+#include "editor/FakeWindow.h"
 #include "editor/PluginEditor.h"
 #include "presets/FactoryPresets.h"
 #include "processor/ParameterIds.h"
@@ -67,8 +68,7 @@ TEST_F (EditorPresetsAndModes, StartsOnLeadWithItsPresetsListedAndNoneChosen)
     EXPECT_TRUE (editor.presetBox.getText().isEmpty());
 
     EXPECT_EQ (litMode(), 0);
-    EXPECT_TRUE (editor.isTimerRunning());
-    EXPECT_EQ (editor.getTimerInterval(), 33);
+    EXPECT_EQ (editor.getTickIntervalMs(), 33);
 }
 
 TEST_F (EditorPresetsAndModes, ButtonTextsAndRadioGroups)
@@ -167,12 +167,19 @@ TEST_F (EditorPresetsAndModes, ModeChangedElsewhereShowsAtTheNextTick)
 {
     testutils::setRaw (processor, ParamIDs::mode, 2.0f);
     EXPECT_EQ (litMode(), 0) << "the buttons follow the parameter by polling, not by listening";
-    editor.timerCallback();
+    editor.tick();
     EXPECT_EQ (litMode(), 2);
 
     testutils::setRaw (processor, ParamIDs::mode, 1.0f);
-    editor.timerCallback();
+    editor.tick();
     EXPECT_EQ (litMode(), 1);
+
+    // In a window the ticks come with its frames; the first frame ticks.
+    testutils::setRaw (processor, ParamIDs::mode, 0.0f);
+    editortest::FakeWindow window (editor);
+    EXPECT_EQ (litMode(), 1);
+    window.peer().deliverFrame();
+    EXPECT_EQ (litMode(), 0);
 }
 
 TEST_F (EditorPresetsAndModes, ANewEditorStartsAgainOnLeadAndShowsTheCurrentMode)

@@ -1,3 +1,4 @@
+#include "editor/FakeWindow.h"
 #include "editor/Palette.h"
 #include "editor/PixelTestUtils.h"
 #include "editor/WaveformPreviewComponent.h"
@@ -256,6 +257,41 @@ TEST_F (WaveformPreview, OnlyTheRoundedCornersShowWhatLiesBehindIt)
         EXPECT_GT (count, 10) << "corner " << corner.first << ", " << corner.second;
 }
 
+TEST_F (WaveformPreview, WithABackdropItPaintsWhatShowsThroughItsCornersItself)
+{
+    // The same picture as the see-through preview over the same backdrop, from the preview
+    // alone, which is then opaque.
+    Backdrop behind;
+    behind.setSize (892, 100);
+    behind.addAndMakeVisible (preview);
+    preview.setBounds (behind.getLocalBounds());
+    behind.colour = juce::Colours::red;
+    const auto seeThrough = pixeltest::snapshot (behind);
+    behind.removeChildComponent (&preview);
+
+    juce::Colour backdropColour = juce::Colours::red;
+    preview.setBackdrop ([&backdropColour] (juce::Graphics& g) { g.fillAll (backdropColour); });
+    EXPECT_TRUE (preview.isOpaque());
+    for (int round = 0; round < 2; ++round)
+    {
+        const auto alone = pixeltest::snapshot (preview);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 892; ++x)
+                ASSERT_EQ (alone.getPixelAt (x, y), seeThrough.getPixelAt (x, y)) << x << ", " << y;
+    }
+
+    // A new backdrop shows at once, in the corners only.
+    backdropColour = juce::Colours::blue;
+    preview.setBackdrop ([&backdropColour] (juce::Graphics& g) { g.fillAll (backdropColour); });
+    const auto blue = pixeltest::snapshot (preview);
+    EXPECT_TRUE (pixeltest::pixelNear (blue, 0, 0, juce::Colours::blue, 0));
+    EXPECT_TRUE (pixeltest::pixelNear (blue, 891, 99, juce::Colours::blue, 0));
+    EXPECT_EQ (blue.getPixelAt (400, 50), seeThrough.getPixelAt (400, 50));
+
+    preview.setBackdrop (nullptr);
+    EXPECT_FALSE (preview.isOpaque());
+}
+
 TEST_F (WaveformPreview, AskedForNoRepaintWhileItCannotBeSeen)
 {
     // Counts the repaints that reach the component behind the preview.
@@ -281,7 +317,7 @@ TEST_F (WaveformPreview, AskedForNoRepaintWhileItCannotBeSeen)
     // Not on the screen at all (as in a minimised window): the timer asks for nothing.
     ASSERT_FALSE (preview.isShowing());
     for (int tick = 0; tick < 40; ++tick)
-        preview.timerCallback();
+        preview.tick();
     EXPECT_EQ (repaints, 0);
 
     preview.repaint();
@@ -289,18 +325,46 @@ TEST_F (WaveformPreview, AskedForNoRepaintWhileItCannotBeSeen)
     parent.setCachedComponentImage (nullptr);
 }
 
-TEST_F (WaveformPreview, RunsItsOwnRepaintTimerAndSurvivesTinySizes)
+TEST_F (WaveformPreview, RepaintsOnTheFramesOfItsWindowButNotWhileItIsMinimised)
 {
-    EXPECT_TRUE (preview.isTimerRunning());
-    EXPECT_EQ (preview.getTimerInterval(), 33);
+    preview.setSize (892, 100);
+    {
+        editortest::FakeWindow window (preview);
+        auto& peer = window.peer();
+        peer.minimised = true;
+        peer.repaintsAsked = 0;
+        for (int frame = 0; frame < 5; ++frame)
+            peer.deliverFrame();
+        EXPECT_EQ (peer.repaintsAsked, 0);
+    }
+
+    // The first frame of a window it can be seen in ticks and asks for a repaint.
+    WaveformPreviewComponent shown (processor);
+    shown.setSize (892, 100);
+    editortest::FakeWindow window (shown);
+    auto& peer = window.peer();
+    peer.repaintsAsked = 0;
+    peer.deliverFrame();
+    EXPECT_GT (peer.repaintsAsked, 0);
+}
+
+TEST_F (WaveformPreview, TicksEvery33MsAndSurvivesTinySizes)
+{
+    EXPECT_EQ (preview.getTickIntervalMs(), 33);
     EXPECT_FALSE (preview.isOpaque());
 
-    for (auto [w, h] : { std::pair { 20, 20 }, std::pair { 1, 1 }, std::pair { 15, 100 }, std::pair { 300, 5 } })
+    for (bool withBackdrop : { false, true })
     {
-        preview.setSize (w, h);
-        juce::Image image (juce::Image::ARGB, w, h, true);
-        juce::Graphics g (image);
-        preview.paintEntireComponent (g, false);
+        if (withBackdrop)
+            preview.setBackdrop ([] (juce::Graphics& g) { g.fillAll (juce::Colours::red); });
+
+        for (auto [w, h] : { std::pair { 20, 20 }, std::pair { 1, 1 }, std::pair { 15, 100 }, std::pair { 300, 5 } })
+        {
+            preview.setSize (w, h);
+            juce::Image image (juce::Image::ARGB, w, h, true);
+            juce::Graphics g (image);
+            preview.paintEntireComponent (g, false);
+        }
     }
 }
 } // namespace
