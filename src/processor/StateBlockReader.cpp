@@ -11,21 +11,6 @@
 
 namespace
 {
-bool equalsIgnoringCase (std::string_view name, std::string_view wanted)
-{
-    if (name.size() != wanted.size())
-        return false;
-
-    for (std::size_t i = 0; i < name.size(); ++i)
-    {
-        const auto lower = [] (char c) { return c >= 'A' && c <= 'Z' ? (char) (c - 'A' + 'a') : c; };
-        if (lower (name[i]) != lower (wanted[i]))
-            return false;
-    }
-
-    return true;
-}
-
 int parameterIndex (std::string_view id)
 {
     for (int i = 0; i < ParamIDs::count; ++i)
@@ -72,7 +57,7 @@ public:
     {
         if (depth == 0)
         {
-            rootIsParameters = equalsIgnoringCase (name, StateBlockFormat::rootTag);
+            rootIsParameters = xmlNamesEqualIgnoringCase (name, StateBlockFormat::rootTag);
             return;
         }
 

@@ -496,3 +496,11 @@ std::size_t utf8ByteOrderMarkLength (std::string_view text)
 {
     return text.substr (0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
 }
+
+bool xmlNamesEqualIgnoringCase (std::string_view name, std::string_view wanted)
+{
+    const auto lower = [] (char c) { return c >= 'A' && c <= 'Z' ? (char) (c - 'A' + 'a') : c; };
+
+    return name.size() == wanted.size()
+        && std::equal (name.begin(), name.end(), wanted.begin(), [&] (char a, char b) { return lower (a) == lower (b); });
+}

@@ -50,3 +50,6 @@ std::string resolveXmlReferences (std::string_view rawValue);
 
 // The byte length of the UTF-8 byte order mark at the start of the text (3), or 0.
 std::size_t utf8ByteOrderMarkLength (std::string_view text);
+
+// Compares two ASCII names without regard to letter case, as the framework compares tag names.
+bool xmlNamesEqualIgnoringCase (std::string_view name, std::string_view wanted);
