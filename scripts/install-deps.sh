@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     xvfb xdotool x11-utils imagemagick   # the app's window test and screenshots without a display
     jackd2                         # a real (dummy-backend) audio device for the app's test
+    clang libclang-rt-14-dev       # the fuzz targets: clang 14 with libFuzzer and the sanitizers
 )
 
 missing=()

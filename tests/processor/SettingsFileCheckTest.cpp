@@ -1,6 +1,6 @@
 #include "app/SettingsFileCheck.h"
 #include "app/SettingsFileGuard.h"
-#include "support/ProcessorTestUtils.h"
+#include "support/StateBlockTestUtils.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -8,14 +8,7 @@
 
 namespace
 {
-std::string repeated (const std::string& text, int count)
-{
-    std::string result;
-    for (int i = 0; i < count; ++i)
-        result += text;
-    return result;
-}
-
+using testutils::repeated;
 std::string bytesOf (const juce::File& file)
 {
     juce::MemoryBlock block;

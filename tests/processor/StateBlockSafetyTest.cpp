@@ -8,18 +8,10 @@
 // it must neither crash, hang nor set a value the block does not plainly hold.
 namespace
 {
+using testutils::repeated;
 using testutils::allRaw;
 using testutils::blockWithXml;
 using testutils::getRaw;
-
-std::string repeated (const std::string& text, int count)
-{
-    std::string result;
-    result.reserve (text.size() * (size_t) count);
-    for (int i = 0; i < count; ++i)
-        result += text;
-    return result;
-}
 
 std::string nested (int depth)
 {

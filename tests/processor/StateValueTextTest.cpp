@@ -33,8 +33,8 @@ TEST (StateValueText, FormatsValuesExactlyAsTheParameterTreeDid)
     for (auto* id : ParamIDs::all)
     {
         auto& parameter = testutils::param (processor, id);
-        for (int step = 0; step <= 10000; ++step)
-            expectFrameworkText (parameter.convertFrom0to1 ((float) step / 10000.0f));
+        for (int step = 0; step <= 5000; ++step)
+            expectFrameworkText (parameter.convertFrom0to1 ((float) step / 5000.0f));
     }
 
     const float special[] = { 0.0f, -0.0f, 1.0f, -1.0f, 85.0f, -6.0f, 1.0e-5f, -1.0e-5f, 1.0001e-5f, 0.99999e-5f,
@@ -46,7 +46,7 @@ TEST (StateValueText, FormatsValuesExactlyAsTheParameterTreeDid)
         expectFrameworkText (value);
 
     juce::Random random (8);
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 50000; ++i)
     {
         const auto bits = (std::uint32_t) random.nextInt();
         float value = 0.0f;

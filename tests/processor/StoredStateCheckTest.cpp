@@ -1,18 +1,11 @@
 #include "app/StoredStateCheck.h"
-#include "support/ProcessorTestUtils.h"
+#include "support/StateBlockTestUtils.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-std::string repeated (const std::string& text, int count)
-{
-    std::string result;
-    for (int i = 0; i < count; ++i)
-        result += text;
-    return result;
-}
-
+using testutils::repeated;
 std::string realStoredState()
 {
     LumivoxAudioProcessor processor;

@@ -3,12 +3,23 @@
 #include "processor/ParameterIds.h"
 #include "support/ProcessorTestUtils.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
 
 namespace testutils
 {
+// The text repeated count times (hostile inputs are made of repeats).
+inline std::string repeated (const std::string& text, int count)
+{
+    std::string result;
+    result.reserve (text.size() * (size_t) std::max (count, 0));
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
+}
+
 // The framework's binary wrapper around an XML text, built by hand so that tests can break it.
 inline juce::MemoryBlock blockWithXml (const std::string& text, std::optional<int> lengthField = {})
 {
