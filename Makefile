@@ -22,7 +22,7 @@ FUZZ_RUNS    ?= 100000
 APP := $(BUILD_DIR)/Lumivox_artefacts/$(BUILD_TYPE)/Standalone/Lumivox
 
 .PHONY: help deps configure build run test test-release test-fuzz test-sanitizers fuzz fuzz-build \
-        sanitizer-build bench demo screenshot clean
+        sanitizer-build bench bench-peer demo screenshot idle-cpu clean
 
 help: ## List the targets
 	@grep -E '^[a-z-]+:.*## ' $(MAKEFILE_LIST) | awk -F':.*## ' '{printf "  make %-16s %s\n", $$1, $$2}'
@@ -79,11 +79,21 @@ fuzz: fuzz-build ## Run each fuzz target for FUZZ_SECONDS seconds (default 60), 
 bench: build ## Run the speed benchmark and print the x real time figures
 	@./scripts/run-bench.sh $(BUILD_DIR)
 
+bench-peer: configure ## Compare CPU use with ZynAddSubFX, both as LV2 plug-ins (not in make test)
+	@./scripts/install-deps.sh peer
+	cmake -S . -B $(BUILD_DIR) >/dev/null
+	cmake --build $(BUILD_DIR) --parallel $(JOBS) --target Lumivox_LV2 lumivox-peer-bench
+	@./scripts/run-peer-bench.sh $(BUILD_DIR)
+
 demo: build ## Render the demo phrase through a few presets into build/demo
 	@./scripts/render-demo.sh $(BUILD_DIR)
 
 screenshot: build ## Paint the editor headless into docs/editor.png
 	$(BUILD_DIR)/src/tools/lumivox-screenshot docs/editor.png
+
+idle-cpu: configure ## Measure the app's CPU share with its editor open and idle (a figure, not a test)
+	cmake --build $(BUILD_DIR) --parallel $(JOBS) --target Lumivox_Standalone
+	@./scripts/measure-idle-cpu.sh $(APP)
 
 clean: ## Remove the build trees
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

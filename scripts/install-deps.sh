@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running Lumivox need, and only
 # those that are missing. Runs apt-get directly as root, through sudo otherwise.
+#   scripts/install-deps.sh         what make build, make test and make bench need
+#   scripts/install-deps.sh peer    also what make bench-peer needs
 set -euo pipefail
 
 packages=(
@@ -10,8 +12,18 @@ packages=(
     libgtest-dev libbenchmark-dev
     xvfb xdotool x11-utils imagemagick   # the app's window test and screenshots without a display
     jackd2                         # a real (dummy-backend) audio device for the app's test
+    libx11-dev                     # lumivox-hostcheck prepares a bare X server for plug-in editors
+    lv2-dev sordi                  # lv2_validate (and the sord_validate it runs) for the LV2 bundle's test
     clang libclang-rt-14-dev       # the fuzz targets: clang 14 with libFuzzer and the sanitizers
 )
+
+if [ "${1:-}" = "peer" ]; then
+    packages+=(
+        liblilv-dev                # the LV2 host of the comparison
+        zynaddsubfx-lv2            # the synthesizer compared with
+        valgrind                   # instruction counts
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

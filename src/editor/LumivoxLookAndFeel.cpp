@@ -76,8 +76,10 @@ juce::Font LumivoxLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonH
 
 void LumivoxLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
-    g.setColour (Palette::bgRaised);
-    g.fillRoundedRectangle (0.0f, 0.0f, (float) width, (float) height, 6.0f);
+    // The menu's window is opaque, so whatever is left unpainted shows as the window system's
+    // own colour (white on X without a compositor): the corners outside the rounding are
+    // filled as well.
+    g.fillAll (Palette::bgRaised);
     g.setColour (Palette::outline);
     g.drawRoundedRectangle (borderRect (width, height), 6.0f, 1.0f);
 }
@@ -113,6 +115,26 @@ void LumivoxLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height,
 
     g.setColour (box.findColour (juce::ComboBox::arrowColourId));
     g.fillPath (arrow);
+}
+
+namespace
+{
+// The text of a combo box that cannot be edited lets the pointer through to the box, so the
+// pointer anywhere over the box is over the box itself: its border lights up and clicks open
+// the menu, as they would on the arrow.
+class ComboBoxText : public juce::Label
+{
+public:
+    bool hitTest (int x, int y) override
+    {
+        return (isEditableOnSingleClick() || isEditableOnDoubleClick()) && juce::Label::hitTest (x, y);
+    }
+};
+} // namespace
+
+juce::Label* LumivoxLookAndFeel::createComboBoxTextBox (juce::ComboBox&)
+{
+    return new ComboBoxText();
 }
 
 juce::Font LumivoxLookAndFeel::getComboBoxFont (juce::ComboBox&)

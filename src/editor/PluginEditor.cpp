@@ -2,6 +2,7 @@
 
 #include "editor/Palette.h"
 #include "editor/StyleLabel.h"
+#include "editor/TypedValue.h"
 #include "presets/FactoryPresets.h"
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
@@ -81,12 +82,16 @@ LumivoxAudioProcessorEditor::LumivoxAudioProcessorEditor (LumivoxAudioProcessor&
 
     syncModeButtons();
 
-    // Every knob and box is shown, given its unit and bound to its parameter the same way.
+    // Every knob and box is shown, given its unit and bound to its parameter the same way. A
+    // knob reads typed text itself, after attaching: the attachment's reader takes any text
+    // that is not a plain number for zero.
     auto knob = [this] (LabelledKnob& k, const char* suffix, const char* parameterId)
     {
         addAndMakeVisible (k);
         k.slider.setTextValueSuffix (suffix);
-        return attach (k, parameterId);
+        auto attachment = attach (k, parameterId);
+        readTypedValuesInOwnUnit (k.slider);
+        return attachment;
     };
     auto box = [this] (LabelledCombo& b, std::initializer_list<const char*> items, const char* parameterId)
     {
@@ -103,8 +108,14 @@ LumivoxAudioProcessorEditor::LumivoxAudioProcessorEditor (LumivoxAudioProcessor&
     mixAttachment = knob (mixKnob, " %", id::mix);
     widthAttachment = knob (widthKnob, " %", id::width);
     driftAttachment = knob (driftKnob, " %", id::drift);
+    // Whole numbers on these seven. The attachment formats the value with the parameter's own
+    // two decimals, which would override any number of decimals set on the slider.
     for (auto* k : { &voicesKnob, &detuneKnob, &curveKnob, &phaseKnob, &mixKnob, &widthKnob, &driftKnob })
+    {
+        k->slider.textFromValueFunction = nullptr;
         k->slider.setNumDecimalPlacesToDisplay (0);
+        k->slider.updateText();
+    }
 
     // OSCILLATOR
     shapeAttachment = knob (shapeKnob, " %", id::oscShape);
@@ -143,6 +154,12 @@ LumivoxAudioProcessorEditor::LumivoxAudioProcessorEditor (LumivoxAudioProcessor&
         sections.push_back ({ {}, title });
 
     startTimer (timerIntervalMs);
+    // The preview's repaint timer restarts with this one so that the two fire on the same tick:
+    // an idle editor then wakes the app once every 33 ms rather than twice.
+    preview.startTimer (timerIntervalMs);
+
+    // The background fills every pixel, so nothing behind the editor needs painting.
+    setOpaque (true);
     setResizable (false, false);
     setSize (editorWidth, editorHeight);
 }
@@ -222,6 +239,25 @@ void LumivoxAudioProcessorEditor::syncModeButtons()
 
 void LumivoxAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    // The preview repaints 30 times a second, and with it what shows through its rounded
+    // corners: that comes from a picture painted once, and nothing is painted where the preview
+    // covers the background anyway. Any other repaint paints afresh.
+    const auto previewArea = preview.getBounds();
+    if (previewArea.contains (g.getClipBounds()))
+    {
+        auto seeThrough = preview.getSeeThroughArea();
+        seeThrough.offsetAll (previewArea.getPosition());
+        g.reduceClipRegion (seeThrough);
+        backgroundBehindPreview.draw (g, previewArea, [this] (juce::Graphics& pg) { paintBackground (pg); });
+    }
+    else
+    {
+        paintBackground (g);
+    }
+}
+
+void LumivoxAudioProcessorEditor::paintBackground (juce::Graphics& g)
+{
     const auto height = (float) getHeight();
     g.setGradientFill (juce::ColourGradient (Palette::bgWindow, 0.0f, 0.0f, Palette::bgPanel, 0.0f, height, false));
     g.fillAll();
@@ -262,6 +298,8 @@ void LumivoxAudioProcessorEditor::paint (juce::Graphics& g)
 
 void LumivoxAudioProcessorEditor::resized()
 {
+    backgroundBehindPreview.clear();
+
     auto area = getLocalBounds().reduced (24);
 
     auto header = area.removeFromTop (60);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/CachedPicture.h"
 #include "editor/LabelledCombo.h"
 #include "editor/LabelledKnob.h"
 #include "editor/LumivoxLookAndFeel.h"
@@ -113,6 +114,10 @@ public:
     juce::Label brandLabel;
 
 private:
+    // What the editor paints behind the preview, which repaints often (see paint).
+    CachedPicture backgroundBehindPreview;
+
+    void paintBackground (juce::Graphics&);
     void presetChosen();
     std::unique_ptr<SliderAttachment> attach (LabelledKnob&, const char* parameterId);
     std::unique_ptr<ComboBoxAttachment> attach (LabelledCombo&, const char* parameterId);

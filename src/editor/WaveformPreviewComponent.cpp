@@ -40,18 +40,44 @@ WaveformPreviewComponent::~WaveformPreviewComponent()
 
 void WaveformPreviewComponent::timerCallback()
 {
-    repaint();
+    // Nothing is painted while the window is minimised or the editor hidden. Whether the
+    // window is minimised is a question to the window system that costs a round trip to it,
+    // so it is asked a few times a second rather than on every tick.
+    if (--ticksUntilShowingCheck <= 0)
+    {
+        ticksUntilShowingCheck = ticksPerShowingCheck;
+        showing = isShowing();
+    }
+
+    if (showing)
+        repaint();
 }
 
 void WaveformPreviewComponent::resized() {}
 
-void WaveformPreviewComponent::computeWaveform (std::vector<float>& buffer) const
+bool WaveformPreviewComponent::PictureSettings::operator== (const PictureSettings& other) const
+{
+    return voices == other.voices && detune == other.detune && curveExponent == other.curveExponent
+           && mix == other.mix && mode == other.mode && shape == other.shape;
+}
+
+WaveformPreviewComponent::PictureSettings WaveformPreviewComponent::currentSettings() const
 {
     const auto p = processor.readParamSnapshot();
+    return { p.voices, p.detune, p.detuneCurveExponent, p.mix, p.mode, p.oscShape };
+}
+
+void WaveformPreviewComponent::computeWaveform (std::vector<float>& buffer) const
+{
+    computeWaveform (currentSettings(), buffer);
+}
+
+void WaveformPreviewComponent::computeWaveform (const PictureSettings& p, std::vector<float>& buffer)
+{
     const int count = juce::jlimit (7, maxSaws, p.voices);
 
     std::array<float, maxSaws> offsets {};
-    computeSpread (count, p.detuneCurveExponent, offsets.data());
+    computeSpread (count, p.curveExponent, offsets.data());
 
     const float maxCents = maxDetuneCents (p.mode);
     const float norm = 1.0f / std::sqrt ((float) count);
@@ -77,7 +103,7 @@ void WaveformPreviewComponent::computeWaveform (std::vector<float>& buffer) cons
         {
             auto& phase = phases[(size_t) j];
             const auto t = (float) phase;
-            const float v = blendShape (rawSaw (t), rawSquare (t), p.oscShape);
+            const float v = blendShape (rawSaw (t), rawSquare (t), p.shape);
 
             phase += increments[(size_t) j];
             if (phase >= 1.0)
@@ -101,18 +127,82 @@ void WaveformPreviewComponent::computeWaveform (std::vector<float>& buffer) cons
     }
 }
 
+bool WaveformPreviewComponent::keepsAPicture() const
+{
+    // Room enough that the curve, stroke included, stays clear of the corner squares.
+    return getWidth() >= minPictureSize && getHeight() >= minPictureSize;
+}
+
+juce::RectangleList<int> WaveformPreviewComponent::getSeeThroughArea() const
+{
+    if (! keepsAPicture())
+        return getLocalBounds();
+
+    // The squares that the rounded corners cut into; everything else is painted opaque.
+    const int c = (int) corner;
+    const int w = getWidth();
+    const int h = getHeight();
+    juce::RectangleList<int> corners;
+    for (const auto& square : { juce::Rectangle<int> (0, 0, c, c), juce::Rectangle<int> (w - c, 0, c, c),
+                                juce::Rectangle<int> (0, h - c, c, c), juce::Rectangle<int> (w - c, h - c, c, c) })
+        corners.add (square);
+    return corners;
+}
+
 void WaveformPreviewComponent::paint (juce::Graphics& g)
+{
+    // The picture is computed from the current settings; as equal settings always give the
+    // same picture, it is computed again only when they change.
+    const auto settings = currentSettings();
+    if (! pictureSettings || ! (*pictureSettings == settings))
+    {
+        computeWaveform (settings, previewBuffer);
+        pictureSettings = settings;
+        picture.clear();
+    }
+
+    if (! keepsAPicture())
+    {
+        paintFrame (g);
+        paintPlot (g);
+        return;
+    }
+
+    // Everything but the corners comes from a picture painted only when the waveform changes.
+    // The corners blend with whatever lies behind the component, so they are painted afresh.
+    const auto corners = getSeeThroughArea();
+    {
+        const juce::Graphics::ScopedSaveState state (g);
+        for (const auto& square : corners)
+            g.excludeClipRegion (square);
+
+        picture.draw (g, getLocalBounds(), [this] (juce::Graphics& pg)
+        {
+            paintFrame (pg);
+            paintPlot (pg);
+        });
+    }
+
+    g.reduceClipRegion (corners);
+    paintFrame (g);
+}
+
+void WaveformPreviewComponent::paintFrame (juce::Graphics& g) const
 {
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
-    constexpr float corner = 10.0f;
-    constexpr float inset = 10.0f;
 
     g.setColour (Palette::bgDeepest);
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, corner);
 
     g.setColour (Palette::borderLight);
     g.drawRoundedRectangle (0.5f, 0.5f, std::max (w - 1.0f, 0.0f), std::max (h - 1.0f, 0.0f), corner, 1.0f);
+}
+
+void WaveformPreviewComponent::paintPlot (juce::Graphics& g) const
+{
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
 
     const float plotW = std::max (w - 2.0f * inset, 0.0f);
     const float plotH = std::max (h - 2.0f * inset, 0.0f);
@@ -127,8 +217,6 @@ void WaveformPreviewComponent::paint (juce::Graphics& g)
         g.setColour (Palette::outline.withAlpha (0.6f));
         g.drawHorizontalLine (juce::roundToInt (midY), left, right);
     }
-
-    computeWaveform (previewBuffer);
 
     const auto size = previewBuffer.size();
     const float lastIndex = size > 1 ? (float) (size - 1) : 1.0f;

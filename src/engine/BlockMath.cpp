@@ -1,5 +1,6 @@
 #include "engine/BlockMath.h"
 
+#include "engine/BandLimitedOscillator.h"
 #include "engine/SawStack.h"
 
 #include <cmath>
@@ -24,6 +25,30 @@ void filterCoefficients (const float* cutoffHz, double sampleRate, float R2, flo
     {
         g[i] = (float) std::tan (3.141592653589793238 * cutoffHz[i] / sampleRate);
         h[i] = (float) (1.0 / (1.0 + (double) (R2 * g[i]) + (double) (g[i] * g[i])));
+    }
+}
+
+void pitchRatios (const float* cents, float* ratio, int n) noexcept
+{
+    if (SawStack::vectorAvailable())
+        return detail::pitchRatiosVector (cents, ratio, n);
+
+    for (int i = 0; i < n; ++i)
+        ratio[i] = std::pow (2.0f, cents[i] / 1200.0f);
+}
+
+void addSubOscillator (double& phase, double dt, float shape, float level, float* left, float* right, int n) noexcept
+{
+    if (SawStack::vectorAvailable() && dt < 0.45)
+        return detail::addSubOscillatorVector (phase, dt, shape, level, left, right, n);
+
+    for (int j = 0; j < n; ++j)
+    {
+        const float s = bandLimitedShape ((float) phase, (float) dt, shape);
+        advancePhase (phase, dt);
+        const float sub = level * s * 0.7f;
+        left[j] += sub;
+        right[j] += sub;
     }
 }
 } // namespace blockmath

@@ -15,5 +15,5 @@ inline float keyTrackedCutoff (float cutoffHz, float keyTrack, float noteFrequen
 inline float modulatedCutoff (float envAmount, float envelope, float baseCutoff, float lfoHz, double sampleRate) noexcept
 {
     const float x = envAmount * envelope * 6000.0f + baseCutoff + lfoHz;
-    return x < 20.0f ? 20.0f : std::min (x, (float) (0.45 * sampleRate));
+    return std::max (20.0f, std::min (x, (float) (0.45 * sampleRate)));
 }

@@ -26,12 +26,25 @@ void SawStack::allowVectorKernels (bool allowed) noexcept
     vectorKernelsAllowed.store (allowed, std::memory_order_relaxed);
 }
 
-void SawStack::render (float* outL, float* outR, int n, const float* lfoCents, const float* lfoPan)
+void SawStack::begin (int n, bool pitchLfo, bool panLfo)
 {
-    if (vectorAvailable())
-        renderVector (outL, outR, n, lfoCents, lfoPan);
+    vectorRun = vectorAvailable() && fitsVectors (pitchLfo);
+    if (vectorRun)
+        beginVector (n, pitchLfo, panLfo);
+}
+
+void SawStack::render (float* outL, float* outR, int m, const float* lfoCents, const float* lfoPan, Workspace& workspace)
+{
+    if (vectorRun)
+        renderVector (outL, outR, m, lfoCents, lfoPan, workspace);
     else
-        renderScalar (outL, outR, n, lfoCents, lfoPan);
+        renderScalar (outL, outR, m, lfoCents, lfoPan);
+}
+
+void SawStack::end()
+{
+    if (vectorRun)
+        endVector();
 }
 
 void SawStack::renderScalar (float* outL, float* outR, int n, const float* lfoCents, const float* lfoPan)

@@ -1,10 +1,10 @@
 #pragma once
 
-// Elementary functions on AVX2 vectors, for the translation units built with AVX2 and FMA.
-// The double-precision ones are accurate to a few units in the last place of a double, so
-// that rounding their result to float gives the correctly rounded float: the same value as
-// the C library's float functions in all but the rarest cases. That matters where a value
-// feeds a phase accumulator, whose errors would otherwise add up over seconds.
+// Elementary functions on eight floats, for the translation units built with AVX2 and FMA.
+// They serve values that may be approximated: gains, the drift's pull, LFO and filter curves,
+// and pitch that moves every sample. Each stays within a few units in the last place of the
+// C library's float function (about 1e-7), with errors of either sign, so nothing drifts one
+// way. A pitch that holds, whose error would add up in the phase, never comes here.
 
 #include <immintrin.h>
 
@@ -15,87 +15,125 @@ namespace vmath
 {
 namespace detail
 {
+constexpr double pi = 3.141592653589793238462643383279502884;
+constexpr double ln2 = 0.693147180559945309417232121458176568;
+
+// Taylor coefficients of powers firstPower, firstPower + step, ..., optionally alternating.
 template <size_t N>
-constexpr std::array<double, N> taylorCoefficients (int firstPower, int step, bool alternate)
+constexpr std::array<float, N> taylorCoefficients (int firstPower, int step, bool alternate)
 {
-    std::array<double, N> c {};
+    std::array<float, N> c {};
     for (size_t i = 0; i < N; ++i)
     {
         const int power = firstPower + (int) i * step;
         double factorial = 1.0;
         for (int f = 2; f <= power; ++f)
             factorial *= f;
-        c[i] = ((alternate && (i % 2 == 1)) ? -1.0 : 1.0) / factorial;
+        c[i] = (float) (((alternate && (i % 2 == 1)) ? -1.0 : 1.0) / factorial);
     }
     return c;
 }
 
-inline constexpr auto cosSeries = taylorCoefficients<16> (0, 2, true);   // 1 - u²/2! + ...
-inline constexpr auto sinSeries = taylorCoefficients<16> (1, 2, true);   // u - u³/3! + ...
-inline constexpr auto expSeries = taylorCoefficients<11> (0, 1, false);  // 1 + z + z²/2! + ...
+// e^(k c) = sum of (k c)^i / i!, with the scale k folded into the coefficients.
+template <size_t N>
+constexpr std::array<float, N> scaledExpSeries (double k)
+{
+    std::array<float, N> c {};
+    double term = 1.0;
+    for (size_t i = 0; i < N; ++i)
+    {
+        c[i] = (float) term;
+        term *= k / (double) (i + 1);
+    }
+    return c;
+}
+
+// Remainders after the last term, at the ends of the ranges below: below 1e-8.
+inline constexpr auto cosSeries = taylorCoefficients<7> (0, 2, true);       // |v| <= π/2
+inline constexpr auto sinSeries = taylorCoefficients<7> (1, 2, true);       // |θ| <= 1.9
+inline constexpr auto exp2CentsSeries = scaledExpSeries<7> (ln2 / 1200.0);  // |cents| <= 300
 
 template <size_t N>
-inline __m256d horner (const std::array<double, N>& c, __m256d v) noexcept
+inline __m256 horner (const std::array<float, N>& c, __m256 v) noexcept
 {
-    __m256d r = _mm256_set1_pd (c[N - 1]);
+    __m256 r = _mm256_set1_ps (c[N - 1]);
     for (size_t i = N - 1; i-- > 0;)
-        r = _mm256_fmadd_pd (r, v, _mm256_set1_pd (c[i]));
+        r = _mm256_fmadd_ps (r, v, _mm256_set1_ps (c[i]));
     return r;
 }
 
-constexpr double pi = 3.141592653589793238462643383279502884;
-constexpr double ln2 = 0.693147180559945309417232121458176568;
+// A constant as the float nearest to it plus the float nearest to the rest.
+struct Split
+{
+    float high, low;
+};
+
+constexpr Split split (double x) { return { (float) x, (float) (x - (double) (float) x) }; }
+
+// c - x + the rest of c, exact up to the last rounding for x within a factor two of c.
+inline __m256 reflect (Split c, __m256 x) noexcept
+{
+    return _mm256_add_ps (_mm256_sub_ps (_mm256_set1_ps (c.high), x), _mm256_set1_ps (c.low));
+}
 } // namespace detail
 
-inline __m256d negate (__m256d x) noexcept { return _mm256_xor_pd (x, _mm256_set1_pd (-0.0)); }
-
-// cos x for x in [0, 2π]: -cos(x - π), whose series converges fast on [-π, π].
-inline __m256d cos0To2Pi (__m256d x) noexcept
-{
-    const __m256d u = _mm256_sub_pd (x, _mm256_set1_pd (detail::pi));
-    return negate (detail::horner (detail::cosSeries, _mm256_mul_pd (u, u)));
-}
-
-// sin x for x in [0, 2π]: -sin(x - π).
-inline __m256d sin0To2Pi (__m256d x) noexcept
-{
-    const __m256d u = _mm256_sub_pd (x, _mm256_set1_pd (detail::pi));
-    return negate (_mm256_mul_pd (u, detail::horner (detail::sinSeries, _mm256_mul_pd (u, u))));
-}
-
-// tan a for a in [0, 1.5]: sin / cos from their series around 0.
-inline __m256d tanSmall (__m256d a) noexcept
-{
-    const __m256d v = _mm256_mul_pd (a, a);
-    return _mm256_div_pd (_mm256_mul_pd (a, detail::horner (detail::sinSeries, v)), detail::horner (detail::cosSeries, v));
-}
-
-// 2^y for |y| <= 0.2 (a pitch offset of up to 240 cents).
-inline __m256d exp2Small (__m256d y) noexcept
-{
-    return detail::horner (detail::expSeries, _mm256_mul_pd (y, _mm256_set1_pd (detail::ln2)));
-}
-
-// Applies a double-precision function to the eight lanes of a float vector and rounds back.
-template <typename Function>
-inline __m256 viaDouble (__m256 x, Function&& f) noexcept
-{
-    const __m128 lo = _mm256_cvtpd_ps (f (_mm256_cvtps_pd (_mm256_castps256_ps128 (x))));
-    const __m128 hi = _mm256_cvtpd_ps (f (_mm256_cvtps_pd (_mm256_extractf128_ps (x, 1))));
-    return _mm256_insertf128_ps (_mm256_castps128_ps256 (lo), hi, 1);
-}
-
-// sin θ in single precision for θ in [0, π/2], good to about 1e-7: for gains, not phases.
+// sin θ for |θ| <= 1.9 (a little beyond [0, π/2] on either side).
 inline __m256 sinQuarter (__m256 theta) noexcept
 {
-    const __m256 v = _mm256_mul_ps (theta, theta);
-    __m256 r = _mm256_set1_ps (1.0f / 6227020800.0f);
-    r = _mm256_fmadd_ps (r, v, _mm256_set1_ps (-1.0f / 39916800.0f));
-    r = _mm256_fmadd_ps (r, v, _mm256_set1_ps (1.0f / 362880.0f));
-    r = _mm256_fmadd_ps (r, v, _mm256_set1_ps (-1.0f / 5040.0f));
-    r = _mm256_fmadd_ps (r, v, _mm256_set1_ps (1.0f / 120.0f));
-    r = _mm256_fmadd_ps (r, v, _mm256_set1_ps (-1.0f / 6.0f));
-    r = _mm256_fmadd_ps (r, v, _mm256_set1_ps (1.0f));
-    return _mm256_mul_ps (r, theta);
+    return _mm256_mul_ps (detail::horner (detail::sinSeries, _mm256_mul_ps (theta, theta)), theta);
+}
+
+// cos v for |v| <= π/2.
+inline __m256 cosQuarter (__m256 v) noexcept
+{
+    return detail::horner (detail::cosSeries, _mm256_mul_ps (v, v));
+}
+
+namespace detail
+{
+// x in [0, 2π] folded into [0, π/2] by steps that are exact in float: cos x = cos (2π - x) and
+// sin x = -sin (2π - x) bring x into [0, π] (`upper`: x was above π); then cos x = -cos (π - x)
+// and sin x = sin (π - x) bring it into [0, π/2] (`far`: it was above π/2).
+struct Folded
+{
+    __m256 x, upper, far;
+};
+
+inline Folded foldToQuarter (__m256 x) noexcept
+{
+    const auto halfTurn = split (pi), turn = split (2.0 * pi);
+    const __m256 upper = _mm256_cmp_ps (x, _mm256_set1_ps (halfTurn.high), _CMP_GT_OQ);
+    x = _mm256_blendv_ps (x, reflect (turn, x), upper);
+    const __m256 far = _mm256_cmp_ps (x, _mm256_set1_ps ((float) (0.5 * pi)), _CMP_GT_OQ);
+    return { _mm256_blendv_ps (x, reflect (halfTurn, x), far), upper, far };
+}
+
+inline __m256 negateWhere (__m256 mask, __m256 v) noexcept { return _mm256_xor_ps (v, _mm256_and_ps (mask, _mm256_set1_ps (-0.0f))); }
+} // namespace detail
+
+// cos x and sin x for x in [0, 2π].
+inline __m256 cos0To2Pi (__m256 x) noexcept
+{
+    const auto f = detail::foldToQuarter (x);
+    return detail::negateWhere (f.far, cosQuarter (f.x));
+}
+
+inline __m256 sin0To2Pi (__m256 x) noexcept
+{
+    const auto f = detail::foldToQuarter (x);
+    return detail::negateWhere (f.upper, sinQuarter (f.x));
+}
+
+// tan a for a in [0, 1.42] (up to a cutoff of 0.45 of the sample rate): about 1e-6 relative
+// at the top, where the cosine is small.
+inline __m256 tanUpTo045Pi (__m256 a) noexcept
+{
+    return _mm256_div_ps (sinQuarter (a), cosQuarter (a));
+}
+
+// 2^(cents / 1200) for |cents| <= 300: the pitch ratio of an offset in cents.
+inline __m256 exp2Cents (__m256 cents) noexcept
+{
+    return detail::horner (detail::exp2CentsSeries, cents);
 }
 } // namespace vmath

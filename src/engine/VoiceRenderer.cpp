@@ -1,20 +1,20 @@
 #include "engine/VoiceRenderer.h"
 
-#include "engine/BandLimitedOscillator.h"
 #include "engine/BlockMath.h"
 #include "engine/FilterCutoff.h"
 #include "engine/LfoShapes.h"
 #include "engine/SawStack.h"
 #include "engine/SynthModes.h"
 #include "engine/UnisonSpread.h"
+#include "engine/VoiceFilterBank.h"
 
 #include <cmath>
+#include <limits>
+
+using SpreadCache = VoiceRenderer::SpreadCache;
 
 namespace
 {
-constexpr float pi = 3.14159265358979323846f;
-constexpr int chunk = SawStack::maxChunk;
-
 FilterMode filterMode (int filterType) noexcept
 {
     return filterType == 0 ? FilterMode::lowpass : (filterType == 1 ? FilterMode::bandpass : FilterMode::highpass);
@@ -22,16 +22,16 @@ FilterMode filterMode (int filterType) noexcept
 
 // Everything about the saw stack that holds for the block, and the voice's drift and phase
 // state in the stack's working form.
-void loadSawStack (SawStack& stack, const Voice& v, const ParamSnapshot& p, float U, RandomSource& random, int voiceIndex)
+void loadSawStack (SawStack& stack, const Voice& v, const ParamSnapshot& p, float U, RandomSource& random, int voiceIndex,
+                   SpreadCache& detuneSpread, SpreadCache& panSpread)
 {
     const int I = (int) U;
     const float f = U - (float) I;
     const int N = std::min (f > 0.0001f ? I + 1 : I, Voice::maxSaws);
     const auto& laws = modeLaws (p.mode);
 
-    float detuneOffsets[Voice::maxSaws], panOffsets[Voice::maxSaws];
-    computeSpread (N, p.detuneCurveExponent, detuneOffsets);
-    computeSpread (N, laws.panCurveExponent, panOffsets);
+    const float* detuneOffsets = detuneSpread.positions (N, p.detuneCurveExponent);
+    const float* panOffsets = panSpread.positions (N, laws.panCurveExponent);
 
     const int centre = N / 2;
     const bool partialLastSaw = f > 0.0001f && N - 1 == I;
@@ -73,121 +73,185 @@ void storeSawStack (const SawStack& stack, Voice& v)
     }
 }
 
-// The LFO's waveform values for n samples, advancing its phase (and, for Sample & Hold,
-// drawing the next held value each time the phase wraps).
-void runLfo (Voice& v, const ParamSnapshot& p, float increment, float* values, int n, RandomSource& random, int voiceIndex)
-{
-    const bool sampleAndHold = p.lfoWaveform == (int) LfoWaveform::sampleAndHold;
-    const bool sine = p.lfoWaveform == (int) LfoWaveform::sine;
-    float phases[chunk];
-
-    for (int j = 0; j < n; ++j)
-    {
-        phases[j] = v.lfoPhase;
-        if (! sine)
-            values[j] = lfoValue (p.lfoWaveform, v.lfoPhase, v.lfoHeldValue);
-        v.lfoPhase += increment;
-        if (v.lfoPhase >= 1.0f)
-        {
-            v.lfoPhase -= 1.0f;
-            if (sampleAndHold)
-                v.lfoHeldValue = 2.0f * random.nextSampleAndHold (voiceIndex) - 1.0f;
-        }
-    }
-
-    if (sine) // all at once, vectorised
-        blockmath::sineOfPhase (phases, values, n);
-}
 } // namespace
 
-void renderVoice (Voice& v, const ParamSnapshot& p, float* left, float* right, int n,
-                  RandomSource& random, int voiceIndex)
+const float* VoiceRenderer::SpreadCache::positions (int newCount, float newExponent)
 {
-    v.ampEnv.setParameters (envelopeParameters (p));
+    if (newCount != count || ! (newExponent == exponent))
+    {
+        computeSpread (newCount, newExponent, values.data());
+        count = newCount;
+        exponent = newExponent;
+    }
+    return values.data();
+}
 
-    for (int i = 0; i < n; ++i)
-        v.unisonCount.getNextValue();
-    const float U = v.unisonCount.getCurrentValue();
+std::array<std::array<float, SawStack::maxSaws>, VoiceRenderer::maxVoices> VoiceRenderer::unsetCents() noexcept
+{
+    std::array<std::array<float, SawStack::maxSaws>, maxVoices> cents {};
+    for (auto& voice : cents)
+        voice.fill (std::numeric_limits<float>::quiet_NaN());
+    return cents;
+}
 
-    SawStack stack;
-    loadSawStack (stack, v, p, U, random, voiceIndex);
+bool VoiceRenderer::render (Voice* voices, int count, const ParamSnapshot& p, float* left, float* right, int n,
+                            RandomSource& random)
+{
+    int used = 0;
+    for (int i = 0; i < std::min (count, maxVoices); ++i)
+        if (voices[i].isActive())
+            active[(size_t) used++] = { &voices[i], i };
 
-    const auto mode = filterMode (p.filterType);
-    const float R2 = (float) (1.0 / (double) (0.5f + 8.5f * p.resonance));
-    const float baseCutoff = keyTrackedCutoff (p.cutoffHz, p.keyTrack, v.frequency);
-    const float lfoIncrement = (float) (p.lfoRateHz / v.sampleRate);
-    const double subIncrement = ((double) v.frequency * 0.5) / v.sampleRate;
+    if (used == 0)
+        return false;
+
+    for (int slot = used; slot < slots; ++slot)
+        slotCutoff[slot] = slotVelocity[slot] = slotG[slot] = slotH[slot] = 0.0f;
 
     const auto destination = (LfoDestination) p.lfoDestination;
-    const bool cutoffMoves = p.envAmount != 0.0f || destination == LfoDestination::filter;
+    const bool lfoActive = p.lfoDepth != 0.0f; // at depth 0 the LFO adds exactly zero
+    const bool pitchLfo = lfoActive && destination == LfoDestination::pitch;
+    const bool panLfo = lfoActive && destination == LfoDestination::pan;
+    const bool lfoOnFilter = destination == LfoDestination::filter;
+    const bool lfoOnAmp = destination == LfoDestination::amp;
+    const bool sine = p.lfoWaveform == (int) LfoWaveform::sine;
+    const bool sampleAndHold = p.lfoWaveform == (int) LfoWaveform::sampleAndHold;
+    const bool cutoffMoves = p.envAmount != 0.0f || lfoOnFilter;
 
-    auto cutoffFor = [&] (float e, float lfoHz) { return modulatedCutoff (p.envAmount, e, baseCutoff, lfoHz, v.sampleRate); };
+    filterbank::Run filters;
+    filters.used = used;
+    filters.mode = filterMode (p.filterType);
+    filters.R2 = (float) (1.0 / (double) (0.5f + 8.5f * p.resonance));
+    filters.g = g;
+    filters.h = h;
+    filters.amplitude = amplitude;
 
-    FilterCoefficients fixedCoefficients;
-    if (! cutoffMoves)
+    // Every voice of a block plays at the processor's sample rate.
+    const double sampleRate = active[0].voice->sampleRate;
+
+    for (int slot = 0; slot < used; ++slot)
     {
-        const float cutoff = cutoffFor (0.0f, 0.0f);
-        fixedCoefficients.R2 = R2;
-        blockmath::filterCoefficients (&cutoff, v.sampleRate, R2, &fixedCoefficients.g, &fixedCoefficients.h, 1);
+        auto& a = active[(size_t) slot];
+        auto& v = *a.voice;
+
+        v.ampEnv.setParameters (envelopeParameters (p));
+        for (int i = 0; i < n; ++i)
+            v.unisonCount.getNextValue();
+
+        auto& stack = stacks[(size_t) slot];
+        loadSawStack (stack, v, p, v.unisonCount.getCurrentValue(), random, a.index, detuneSpread, panSpread);
+        stack.heldCents = heldCents[(size_t) a.index].data();
+        stack.heldRatio = heldRatio[(size_t) a.index].data();
+        stack.begin (n, pitchLfo, panLfo);
+
+        a.lfoIncrement = (float) (p.lfoRateHz / v.sampleRate);
+        a.subIncrement = ((double) v.frequency * 0.5) / v.sampleRate;
+        slotCutoff[slot] = keyTrackedCutoff (p.cutoffHz, p.keyTrack, v.frequency);
+        slotVelocity[slot] = v.velocity;
+        if (! cutoffMoves)
+        {
+            const float fixedCutoff = modulatedCutoff (p.envAmount, 0.0f, slotCutoff[slot], 0.0f, sampleRate);
+            blockmath::filterCoefficients (&fixedCutoff, sampleRate, filters.R2, &slotG[slot], &slotH[slot], 1);
+        }
+
+        filters.filterL[slot] = &v.filterL;
+        filters.filterR[slot] = &v.filterR;
+        filters.sourceL[slot] = sourceL[slot];
+        filters.sourceR[slot] = sourceR[slot];
     }
 
-    for (int start = 0; start < n; start += chunk)
+    for (int start = 0; start < n; start += run)
     {
-        const int m = std::min (chunk, n - start);
-        float lfo[chunk], envelope[chunk], pitch[chunk], pan[chunk], g[chunk], h[chunk], sL[chunk], sR[chunk];
+        const int m = std::min (run, n - start);
 
-        runLfo (v, p, lfoIncrement, lfo, m, random, voiceIndex);
-        for (int j = 0; j < m; ++j)
-            envelope[j] = v.ampEnv.getNextSample();
-
-        // The LFO reaches exactly one destination; the others stay neutral.
+        // The LFO and the envelope of every voice, sample by sample (the LFO's phase and the
+        // envelope each wait on their previous sample; side by side the voices do not wait
+        // on each other).
         for (int j = 0; j < m; ++j)
         {
-            const float depth = p.lfoDepth * lfo[j];
-            pitch[j] = 50.0f * depth;
-            pan[j] = depth;
+            for (int slot = 0; slot < used; ++slot)
+            {
+                auto& a = active[(size_t) slot];
+                auto& v = *a.voice;
+                const int i = j * slots + slot;
+                lfoPhase[i] = v.lfoPhase;
+                if (! sine)
+                    lfo[i] = lfoValue (p.lfoWaveform, v.lfoPhase, v.lfoHeldValue);
+                v.lfoPhase += a.lfoIncrement;
+                if (v.lfoPhase >= 1.0f)
+                {
+                    v.lfoPhase -= 1.0f;
+                    if (sampleAndHold)
+                        v.lfoHeldValue = 2.0f * random.nextSampleAndHold (a.index) - 1.0f;
+                }
+                envelope[i] = v.ampEnv.getNextSample();
+            }
         }
+        if (sine)
+            blockmath::sineOfPhase (lfoPhase, lfo, m * slots);
+
+        // Cutoff and gain of every sample, for all eight slots (the unused ones compute from
+        // zeros): a fixed count that the compiler turns into vector operations. The LFO reaches
+        // exactly one destination; elsewhere it is multiplied by zero, which adds nothing.
+        const float onFilter = lfoOnFilter ? 1.0f : 0.0f, onAmp = lfoOnAmp ? 1.0f : 0.0f;
+        for (int j = 0; j < m; ++j)
+            for (int slot = 0; slot < slots; ++slot)
+            {
+                const int i = j * slots + slot;
+                amplitude[i] = envelope[i] * slotVelocity[slot] * (1.0f + 0.5f * (p.lfoDepth * lfo[i] * onAmp));
+            }
 
         if (cutoffMoves)
         {
-            float cutoff[chunk];
-            const bool lfoOnFilter = destination == LfoDestination::filter;
             for (int j = 0; j < m; ++j)
-                cutoff[j] = cutoffFor (envelope[j], lfoOnFilter ? 3000.0f * (p.lfoDepth * lfo[j]) : 0.0f);
-            blockmath::filterCoefficients (cutoff, v.sampleRate, R2, g, h, m);
+                for (int slot = 0; slot < slots; ++slot)
+                {
+                    const int i = j * slots + slot;
+                    cutoff[i] = modulatedCutoff (p.envAmount, envelope[i], slotCutoff[slot], 3000.0f * (p.lfoDepth * lfo[i]) * onFilter, sampleRate);
+                }
         }
-
-        // At depth 0 the LFO adds exactly zero: the stack can then skip its per-sample pitch
-        // and pan work.
-        const bool lfoActive = p.lfoDepth != 0.0f;
-        stack.render (sL, sR, m,
-                      lfoActive && destination == LfoDestination::pitch ? pitch : nullptr,
-                      lfoActive && destination == LfoDestination::pan ? pan : nullptr);
-
-        if (p.subLevel > 0.0001f)
+        else
         {
             for (int j = 0; j < m; ++j)
+                for (int slot = 0; slot < slots; ++slot)
+                {
+                    g[j * slots + slot] = slotG[slot];
+                    h[j * slots + slot] = slotH[slot];
+                }
+        }
+        if (cutoffMoves)
+            blockmath::filterCoefficients (cutoff, sampleRate, filters.R2, g, h, m * slots);
+
+        // Each voice's saws and sub.
+        for (int slot = 0; slot < used; ++slot)
+        {
+            auto& v = *active[(size_t) slot].voice;
+            if (pitchLfo || panLfo)
             {
-                const float s = bandLimitedShape ((float) v.subPhase, (float) subIncrement, p.oscShape);
-                advancePhase (v.subPhase, subIncrement);
-                const float sub = p.subLevel * s * 0.7f;
-                sL[j] += sub;
-                sR[j] += sub;
+                for (int j = 0; j < m; ++j)
+                {
+                    const float depth = p.lfoDepth * lfo[j * slots + slot];
+                    lfoCents[j] = 50.0f * depth;
+                    lfoPan[j] = depth;
+                }
             }
+
+            stacks[(size_t) slot].render (sourceL[slot], sourceR[slot], m, pitchLfo ? lfoCents : nullptr, panLfo ? lfoPan : nullptr,
+                                         stackWorkspace);
+
+            if (p.subLevel > 0.0001f)
+                blockmath::addSubOscillator (v.subPhase, active[(size_t) slot].subIncrement, p.oscShape, p.subLevel,
+                                             sourceL[slot], sourceR[slot], m);
         }
 
-        const bool lfoOnAmp = destination == LfoDestination::amp;
-        for (int j = 0; j < m; ++j)
-        {
-            const auto coefficients = cutoffMoves ? FilterCoefficients { g[j], R2, h[j] } : fixedCoefficients;
-            const float yL = v.filterL.process (sL[j], coefficients, mode);
-            const float yR = v.filterR.process (sR[j], coefficients, mode);
-            const float lfoAmp = lfoOnAmp ? 1.0f + 0.5f * (p.lfoDepth * lfo[j]) : 1.0f;
-            const float a = envelope[j] * v.velocity * lfoAmp;
-            left[start + j] += a * yL;
-            right[start + j] += a * yR;
-        }
+        filterbank::run (filters, left + start, right + start, m);
     }
 
-    storeSawStack (stack, v);
+    for (int slot = 0; slot < used; ++slot)
+    {
+        stacks[(size_t) slot].end();
+        storeSawStack (stacks[(size_t) slot], *active[(size_t) slot].voice);
+    }
+
+    return true;
 }

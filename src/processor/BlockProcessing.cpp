@@ -44,17 +44,9 @@ void LumivoxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     auto* left = buffer.getWritePointer (0);
     auto* right = buffer.getWritePointer (1);
 
-    bool silent = true;
-    for (int i = 0; i < numVoices; ++i)
-    {
-        if (synthVoices[(size_t) i].isActive())
-        {
-            renderVoice (synthVoices[(size_t) i], p, left, right, numSamples, randomSource, i);
-            silent = false;
-        }
-    }
+    const bool anyVoice = voiceRenderer->render (synthVoices.data(), numVoices, p, left, right, numSamples, randomSource);
 
-    applyOutputStage (left, right, numSamples, silent);
+    applyOutputStage (left, right, numSamples, ! anyVoice);
 }
 
 void LumivoxAudioProcessor::handleMidiMessage (const juce::MidiMessage& message, const ParamSnapshot& p)

@@ -3,6 +3,7 @@
 #include "engine/ParamSnapshot.h"
 #include "engine/RandomSource.h"
 #include "engine/Voice.h"
+#include "engine/VoiceRenderer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -10,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 // The synthesizer as the framework sees it: parameters, eight voices, the output stage and
 // the saved state.
@@ -72,6 +74,9 @@ private:
     void applyOutputStage (float* left, float* right, int numSamples, bool silentInput) noexcept;
 
     std::array<Voice, numVoices> synthVoices;
+    // The working memory of the voices' block rendering (vector-aligned, so held apart from
+    // the processor, whose own alignment then stays the ordinary one).
+    std::unique_ptr<VoiceRenderer> voiceRenderer = std::make_unique<VoiceRenderer>();
     std::uint32_t noteCounter = 0;
     std::array<std::uint32_t, numVoices> voiceStamps {};
     double currentSampleRate = 44100.0;

@@ -74,6 +74,12 @@ readonly LAST_DISPLAY=191
 
 start_virtual_display() {
     require_tools Xvfb
+    try_start_virtual_display || skip "Xvfb could not be started here"
+}
+
+# The same, for a test that can go on without a display: returns non-zero instead of skipping.
+try_start_virtual_display() {
+    command -v Xvfb >/dev/null 2>&1 || return 1
     local number_file="$work_dir/display-number" number
     for ((number = FIRST_DISPLAY; number <= LAST_DISPLAY; number++)); do
         [ -e "/tmp/.X${number}-lock" ] && continue
@@ -92,7 +98,7 @@ start_virtual_display() {
         process_gone "$xvfb_pid" || break
     done
     sed 's/^/  xvfb: /' "$work_dir/xvfb.log" | tail -5
-    skip "Xvfb could not be started here"
+    return 1
 }
 
 # Starts a private JACK server with the dummy backend and points every client started from here

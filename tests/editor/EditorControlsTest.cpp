@@ -1,5 +1,6 @@
 #include "editor/Palette.h"
 #include "editor/PluginEditor.h"
+#include "editor/ValueBox.h"
 #include "processor/ParameterIds.h"
 #include "support/ProcessorTestUtils.h"
 
@@ -56,6 +57,47 @@ TEST_F (EditorControls, EveryKnobIsBoundToItsParameterBothWays)
     EXPECT_TRUE (editor.voicesKnob.slider.getTextFromValue (12.0).startsWith ("12 v"));
 }
 
+juce::String shownText (LabelledKnob& knob)
+{
+    return editortest::valueBoxOf (knob).getText();
+}
+
+TEST_F (EditorControls, UnisonKnobsShowWholeNumbersAndTheOthersTheirParametersDecimals)
+{
+    namespace id = ParamIDs;
+    const std::tuple<LabelledKnob*, const char*, float, const char*> cases[] = {
+        // knob, parameter, raw value, shown text
+        { &editor.voicesKnob, id::voices, 7.0f, "7 v" },
+        { &editor.voicesKnob, id::voices, 24.0f, "24 v" },
+        { &editor.detuneKnob, id::detune, 25.0f, "25 %" },
+        { &editor.curveKnob, id::detuneCurve, 33.33f, "33 %" },
+        { &editor.phaseKnob, id::phase, 100.0f, "100 %" },
+        { &editor.mixKnob, id::mix, 0.0f, "0 %" },
+        { &editor.widthKnob, id::width, -40.6f, "-41 %" },
+        { &editor.widthKnob, id::width, -0.4f, "0 %" },
+        { &editor.driftKnob, id::drift, 15.5f, "16 %" },
+        // Everywhere else the parameter's own text, with as many decimals as its step.
+        { &editor.shapeKnob, id::oscShape, 12.0f, "12.00 %" },
+        { &editor.cutoffKnob, id::filterCutoff, 80.0f, "80.00 Hz" },
+        { &editor.attackKnob, id::ampAttack, 0.006f, "0.0060 s" },
+        { &editor.lfoRateKnob, id::lfoRate, 2.0f, "2.000 Hz" },
+        { &editor.outputKnob, id::outputGain, -6.0f, "-6.00 dB" },
+    };
+
+    for (const auto& [knob, parameterId, raw, text] : cases)
+    {
+        testutils::setRaw (processor, parameterId, raw);
+        EXPECT_EQ (knob->slider.getTextFromValue (knob->slider.getValue()), text) << knob->label.getText();
+        EXPECT_EQ (shownText (*knob), text) << knob->label.getText();
+    }
+
+    // Already right before any value changes.
+    LumivoxAudioProcessor freshProcessor;
+    LumivoxAudioProcessorEditor freshEditor (freshProcessor);
+    EXPECT_EQ (shownText (freshEditor.detuneKnob), "25 %");
+    EXPECT_EQ (shownText (freshEditor.widthKnob), "70 %");
+}
+
 TEST_F (EditorControls, EveryBoxListsTheChoicesAndIsBoundToItsParameter)
 {
     namespace id = ParamIDs;
@@ -85,6 +127,18 @@ TEST_F (EditorControls, EveryBoxListsTheChoicesAndIsBoundToItsParameter)
         box->comboBox.setSelectedItemIndex (1, juce::sendNotificationSync);
         EXPECT_FLOAT_EQ (testutils::getRaw (processor, parameterId), 1.0f) << caption;
     }
+}
+
+TEST_F (EditorControls, EveryBoxIsUnderThePointerAcrossItsWholeWidth)
+{
+    // Its border lights up wherever the pointer is over it, not only over the arrow.
+    for (auto* box : { &editor.presetBox, &editor.filterTypeBox.comboBox, &editor.lfoWaveformBox.comboBox,
+                       &editor.lfoDestinationBox.comboBox })
+        for (float across : { 0.1f, 0.5f, 0.95f })
+        {
+            const auto point = juce::Point<int> (juce::roundToInt ((float) box->getWidth() * across), box->getHeight() / 2);
+            EXPECT_EQ (box->getComponentAt (point), box) << box->getText() << " at " << point.toString();
+        }
 }
 
 TEST_F (EditorControls, OutputIsAHorizontalSliderWithATealTrack)

@@ -69,6 +69,22 @@ TEST_F (EditorPaint, BackgroundPanelsAndCaptions)
     EXPECT_GT (countNear (image, masterTitle, Palette::textDim, 30), 20) << "no MASTER caption";
 }
 
+TEST_F (EditorPaint, PreviewRepaintAloneLooksLikeAWholeRepaint)
+{
+    // The preview repaints alone 30 times a second, with what shows through its corners taken
+    // from a picture kept for the purpose: it must match what a whole repaint paints there.
+    const auto whole = pixeltest::snapshot (*editor);
+    const auto area = editor->preview.getBounds();
+    for (int round = 0; round < 2; ++round)
+    {
+        const auto alone = editor->createComponentSnapshot (area, true, 1.0f);
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+                ASSERT_TRUE (pixelNear (alone, x, y, whole.getPixelAt (area.getX() + x, area.getY() + y), 1))
+                    << "round " << round << ", preview pixel " << x << ", " << y;
+    }
+}
+
 TEST_F (EditorPaint, LitAndUnlitButtons)
 {
     const auto image = pixeltest::snapshot (*editor);

@@ -207,16 +207,47 @@ TEST (LookAndFeel, LitButtonIsAGradientWithoutBorderAndUnlitFollowsTheMouse)
     EXPECT_TRUE (pixeltest::pixelNear (draw (false, true), 50, 15, Palette::controlHover));
 }
 
-TEST (LookAndFeel, PopupMenuBackgroundIsRaisedWithAnOutline)
+TEST (LookAndFeel, PopupMenuBackgroundFillsItsCornersAndHasARoundedOutline)
 {
     LumivoxLookAndFeel lf;
-    juce::Image image (juce::Image::ARGB, 120, 80, true);
+    const int w = 120, h = 80;
+    // Painted over white, as an opaque menu window without a compositor would show what is left
+    // unpainted.
+    juce::Image image (juce::Image::ARGB, w, h, true);
     {
         juce::Graphics g (image);
-        lf.drawPopupMenuBackground (g, 120, 80);
+        g.fillAll (juce::Colours::white);
+        lf.drawPopupMenuBackground (g, w, h);
     }
     EXPECT_TRUE (pixeltest::pixelNear (image, 60, 40, Palette::bgRaised));
     EXPECT_TRUE (pixeltest::pixelNear (image, 60, 0, Palette::outline, 8));
-    EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0) << "the corners outside the rounding stay unpainted";
+    EXPECT_TRUE (pixeltest::pixelNear (image, 0, 40, Palette::outline, 8));
+
+    for (auto [x, y] : { std::pair { 0, 0 }, std::pair { w - 1, 0 }, std::pair { 0, h - 1 }, std::pair { w - 1, h - 1 } })
+    {
+        EXPECT_TRUE (pixeltest::pixelNear (image, x, y, Palette::bgRaised, 0)) << "corner pixel " << x << ", " << y;
+        EXPECT_EQ (image.getPixelAt (x, y).getAlpha(), 255) << "corner pixel " << x << ", " << y;
+    }
+}
+
+TEST (LookAndFeel, TheWholeComboBoxIsUnderThePointerNotOnlyItsArrow)
+{
+    // The border lights up while the pointer is over the box itself; the box's text must not
+    // take the pointer for itself, or only the arrow strip would light it.
+    LumivoxLookAndFeel lf;
+    juce::ComboBox box;
+    box.setLookAndFeel (&lf);
+    box.addItem ("Lowpass", 1);
+    box.setSelectedId (1, juce::dontSendNotification);
+    box.setBounds (0, 0, 110, 24);
+    box.setVisible (true);
+
+    for (auto [x, y] : { std::pair { 10, 12 }, std::pair { 55, 12 }, std::pair { 80, 5 }, std::pair { 104, 12 } })
+        EXPECT_EQ (box.getComponentAt (x, y), &box) << "pointer at " << x << ", " << y;
+
+    // A box whose text can be typed into keeps a text field that takes clicks.
+    box.setEditableText (true);
+    EXPECT_NE (box.getComponentAt (10, 12), &box);
+    box.setLookAndFeel (nullptr);
 }
 } // namespace

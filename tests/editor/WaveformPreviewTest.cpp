@@ -1,3 +1,4 @@
+#include "editor/Palette.h"
 #include "editor/PixelTestUtils.h"
 #include "editor/WaveformPreviewComponent.h"
 #include "processor/ParameterIds.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace
 {
@@ -183,6 +185,108 @@ TEST_F (WaveformPreview, ModeSetsOnlyTheDetuneDepth)
         testutils::setRaw (processor, id::detune, classicDetune);
         EXPECT_LT (largestDifference (picture1, picture()), 1.0e-3f) << "mode " << mode;
     }
+}
+
+TEST_F (WaveformPreview, APaintAfterAChangeShowsTheNewPicture)
+{
+    // Paints keep what they painted for the next one; a change must still show at once.
+    preview.setSize (892, 100);
+    testutils::setRaw (processor, id::voices, 9.0f);
+    const auto before = pixeltest::snapshot (preview);
+
+    testutils::setRaw (processor, id::voices, 21.0f);
+    testutils::setRaw (processor, id::detune, 90.0f);
+    const auto after = pixeltest::snapshot (preview);
+    int changed = 0;
+    for (int y = 10; y < 90; ++y)
+        for (int x = 10; x < 882; ++x)
+            changed += before.getPixelAt (x, y) != after.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_GT (changed, 1000);
+
+    testutils::setRaw (processor, id::voices, 9.0f);
+    testutils::setRaw (processor, id::detune, 25.0f);
+    const auto again = pixeltest::snapshot (preview);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 892; ++x)
+            ASSERT_EQ (again.getPixelAt (x, y), before.getPixelAt (x, y)) << x << ", " << y;
+
+    // A new size is painted at that size.
+    preview.setSize (400, 80);
+    const auto smaller = pixeltest::snapshot (preview);
+    EXPECT_TRUE (pixeltest::pixelNear (smaller, 399, 40, Palette::borderLight, 3));
+    EXPECT_TRUE (pixeltest::pixelNear (smaller, 200, 2, Palette::bgDeepest, 1));
+}
+
+// A component that paints one plain colour behind the preview.
+struct Backdrop : juce::Component
+{
+    juce::Colour colour;
+    void paint (juce::Graphics& g) override { g.fillAll (colour); }
+};
+
+TEST_F (WaveformPreview, OnlyTheRoundedCornersShowWhatLiesBehindIt)
+{
+    Backdrop backdrop;
+    backdrop.setSize (892, 100);
+    backdrop.addAndMakeVisible (preview);
+    preview.setBounds (backdrop.getLocalBounds());
+
+    std::vector<juce::Image> images;
+    for (auto colour : { juce::Colours::red, juce::Colours::blue })
+    {
+        backdrop.colour = colour;
+        images.push_back (pixeltest::snapshot (backdrop));
+        for (auto [x, y] : { std::pair { 0, 0 }, std::pair { 891, 0 }, std::pair { 0, 99 }, std::pair { 891, 99 } })
+            EXPECT_TRUE (pixeltest::pixelNear (images.back(), x, y, colour, 0)) << "corner " << x << ", " << y;
+    }
+
+    // The two pictures differ in each 10 x 10 corner square and nowhere else.
+    std::map<std::pair<int, int>, int> differingPerCorner;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 892; ++x)
+        {
+            if (images[0].getPixelAt (x, y) == images[1].getPixelAt (x, y))
+                continue;
+            const bool inCornerSquare = (x < 10 || x >= 882) && (y < 10 || y >= 90);
+            ASSERT_TRUE (inCornerSquare) << "the backdrop shows at " << x << ", " << y;
+            ++differingPerCorner[{ x < 10 ? 0 : 1, y < 10 ? 0 : 1 }];
+        }
+    ASSERT_EQ (differingPerCorner.size(), 4u);
+    for (const auto& [corner, count] : differingPerCorner)
+        EXPECT_GT (count, 10) << "corner " << corner.first << ", " << corner.second;
+}
+
+TEST_F (WaveformPreview, AskedForNoRepaintWhileItCannotBeSeen)
+{
+    // Counts the repaints that reach the component behind the preview.
+    struct RepaintCounter : juce::CachedComponentImage
+    {
+        int* count;
+        explicit RepaintCounter (int* c) : count (c) {}
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { return ++*count > 0; }
+        bool invalidate (const juce::Rectangle<int>&) override { return ++*count > 0; }
+        void releaseResources() override {}
+    };
+
+    int repaints = 0;
+    juce::Component parent;
+    parent.setSize (892, 100);
+    parent.setVisible (true);
+    parent.setCachedComponentImage (new RepaintCounter (&repaints));
+    parent.addAndMakeVisible (preview);
+    preview.setBounds (parent.getLocalBounds());
+    repaints = 0;
+
+    // Not on the screen at all (as in a minimised window): the timer asks for nothing.
+    ASSERT_FALSE (preview.isShowing());
+    for (int tick = 0; tick < 40; ++tick)
+        preview.timerCallback();
+    EXPECT_EQ (repaints, 0);
+
+    preview.repaint();
+    EXPECT_GT (repaints, 0) << "the counter does not see repaints";
+    parent.setCachedComponentImage (nullptr);
 }
 
 TEST_F (WaveformPreview, RunsItsOwnRepaintTimerAndSurvivesTinySizes)

@@ -17,6 +17,19 @@ std::vector<std::uint8_t> shortNoteFile()
     return makeSmf (0, ppq, { SmfTrack().noteOn (0, 1, 60).noteOff (96, 1, 60) });
 }
 
+// The slowest tempo at one tick per quarter, then thousands of the longest delta times a file
+// can hold, then a note: about 10^13 seconds in, more sample positions than 64 bits count at
+// 384 kHz, from a file of 36 kB.
+std::vector<std::uint8_t> endlessFile()
+{
+    SmfTrack track;
+    track.tempo (0, 0xffffff).noteOn (0, 1, 60);
+    for (int i = 0; i < 6000; ++i)
+        track.raw ({ 0xff, 0xff, 0xff, 0x7f, 60, 0 }); // (running status: note-on, velocity 0)
+    track.raw ({ 0x00, 64, 100 });
+    return makeSmf (0, 1, { track });
+}
+
 // A listing line with its column padding squeezed to single spaces.
 juce::String words (const juce::String& line)
 {
@@ -62,6 +75,14 @@ TEST_F (RenderToolTest, EveryKindOfBadInputExitsWithTwoAndOneLineAndLeavesNoFile
               bytes.resize (bytes.size() - 6);
               writeBytes (f.getChildFile ("cut.mid"), bytes); },
           { "cut.mid", "-o", "out.wav" }, { "damaged MIDI file" } },
+        { "damaged track", [] (const juce::File& f) {
+              writeBytes (f.getChildFile ("bad.mid"), makeSmf (0, ppq, { SmfTrack().event (0, { 0x90, 60, 0x80 }) })); },
+          { "bad.mid", "-o", "out.wav" }, { "is a damaged MIDI file (track 1, byte 25: ", "where a data byte belongs)" } },
+        { "five hours long", [] (const juce::File& f) {
+              writeBytes (f.getChildFile ("long.mid"), makeSmf (0, ppq, { SmfTrack().noteOn (0, 1, 60).noteOff (5 * 3600 * 192, 1, 60) })); },
+          { "long.mid", "-o", "out.wav" }, { "long.mid\" plays for 5.0 hours; renders are limited to 4 hours" } },
+        { "past 64 bits of samples", [] (const juce::File& f) { writeBytes (f.getChildFile ("endless.mid"), endlessFile()); },
+          { "endless.mid", "-o", "out.wav", "--rate", "384000" }, { "plays for more than a million hours", "limited to 4 hours" } },
         { "format 2 file", [] (const juce::File& f) {
               writeBytes (f.getChildFile ("f2.mid"), makeSmf (2, ppq, { SmfTrack().noteOn (0, 1, 60).noteOff (96, 1, 60) })); },
           { "f2.mid", "-o", "out.wav" }, { "format 2" } },

@@ -12,7 +12,8 @@ std::int64_t framesAt (double seconds, int rate) { return (std::int64_t) std::ll
 } // namespace
 
 // The synth applies a block's events at the block's first sample; the renderer has to start
-// a block at every event so that nothing is moved, whatever the block size.
+// a block at every event so that nothing is moved, whatever the block size. Times are exact:
+// a note exactly halfway between two samples starts on the later one.
 TEST_F (RenderToolTest, EveryNoteStartsExactlyOnItsOwnSample)
 {
     struct Case
@@ -20,7 +21,7 @@ TEST_F (RenderToolTest, EveryNoteStartsExactlyOnItsOwnSample)
         const char* what;
         std::vector<std::uint8_t> midi;
         juce::StringArray extraArgs;
-        double noteSeconds;
+        std::int64_t noteFrame;
     };
 
     // Format 1: the tempo map in track 0, the note in track 1. Half a second at 120 bpm,
@@ -40,12 +41,22 @@ TEST_F (RenderToolTest, EveryNoteStartsExactlyOnItsOwnSample)
                                                           .event (48, { 0xff, 0x59, 0x01, 0x07 })
                                                           .noteOn (96, 1, 60).noteOff (144, 1, 60) });
 
+    // Exactly halfway between two samples at 44.1 kHz: 12862.5 (192 per quarter, 120 bpm),
+    // 26827.5 (after a change from 100 to 150 bpm), 220.5 (SMPTE, 25 frames of 40 ticks).
+    const auto halfway = makeSmf (0, 192, { SmfTrack().noteOn (112, 1, 60).noteOff (300, 1, 60) });
+    const auto halfwayAfterChange = makeSmf (0, ppq, { SmfTrack().tempo (0, 600000).tempo (96, 400000)
+                                                                 .noteOn (98, 1, 60).noteOff (200, 1, 60) });
+    const auto halfwaySmpte = makeSmf (0, 0xe728, { SmfTrack().noteOn (5, 1, 60).noteOff (500, 1, 60) });
+
     const Case cases[] = {
-        { "tempo change, 48 kHz, blocks of 512", tempoChanged, { "--rate", "48000", "--block", "512" }, 1.0 },
-        { "tempo change, 44.1 kHz, blocks of 300", tempoChanged, { "--rate", "44100", "--block", "300" }, 1.0 },
-        { "tempo change, one block of 65536", tempoChanged, { "--rate", "48000", "--block", "65536" }, 1.0 },
-        { "channel filter", twoChannels, { "--rate", "48000", "--channels", "2" }, 0.75 },
-        { "damaged meta events", damagedMeta, { "--rate", "48000" }, 0.5 },
+        { "tempo change, 48 kHz, blocks of 512", tempoChanged, { "--rate", "48000", "--block", "512" }, 48000 },
+        { "tempo change, 44.1 kHz, blocks of 300", tempoChanged, { "--rate", "44100", "--block", "300" }, 44100 },
+        { "tempo change, one block of 65536", tempoChanged, { "--rate", "48000", "--block", "65536" }, 48000 },
+        { "channel filter", twoChannels, { "--rate", "48000", "--channels", "2" }, 36000 },
+        { "damaged meta events", damagedMeta, { "--rate", "48000" }, 24000 },
+        { "halfway", halfway, { "--rate", "44100" }, 12863 },
+        { "halfway after a tempo change", halfwayAfterChange, { "--rate", "44100", "--block", "64" }, 26828 },
+        { "halfway in SMPTE time", halfwaySmpte, { "--rate", "44100", "--block", "100" }, 221 },
     };
 
     for (const auto& c : cases)
@@ -61,7 +72,62 @@ TEST_F (RenderToolTest, EveryNoteStartsExactlyOnItsOwnSample)
         const auto wav = readWav (file ("out.wav"));
         ASSERT_TRUE (wav.has_value());
 
-        EXPECT_EQ (wav->firstNonZeroFrame(), framesAt (c.noteSeconds, wav->sampleRate));
+        EXPECT_EQ (wav->firstNonZeroFrame(), c.noteFrame);
+    }
+}
+
+// The synth acts on note-on, note-off and controllers 120 and 123 only. Every other message
+// must leave the render as it was, to the byte: the blocks (a voice that falls silent inside
+// a block runs on to that block's end), the tail and the length.
+TEST_F (RenderToolTest, MessagesTheSynthIgnoresChangeNothing)
+{
+    auto performance = [] (bool withIgnoredMessages)
+    {
+        SmfTrack track;
+        auto ignored = [&] (std::uint32_t tick, std::initializer_list<std::uint8_t> bytes)
+        {
+            if (withIgnoredMessages)
+                track.event (tick, bytes);
+        };
+
+        ignored (0, { 0xc0, 12 });             // program change
+        track.noteOn (0, 1, 48).noteOn (0, 1, 55);
+        ignored (3, { 0xe0, 0x00, 0x50 });     // pitch bend
+        ignored (7, { 0xb0, 64, 127 });        // sustain pedal down
+        ignored (11, { 0xd0, 90 });            // channel pressure
+        track.noteOff (19, 1, 48);
+        ignored (21, { 0xa0, 55, 40 });        // polyphonic pressure
+        ignored (22, { 0xb0, 1, 70 });         // modulation wheel
+        track.noteOff (23, 1, 55);
+        ignored (25, { 0xb0, 121, 0 });        // reset all controllers
+        ignored (26, { 0xb0, 64, 0 });         // sustain pedal up, while the voices are releasing
+        ignored (27, { 0xb0, 7, 90 });         // volume
+        track.noteOn (40, 1, 60);
+        ignored (41, { 0xe0, 0x7f, 0x7f });
+        track.noteOff (52, 1, 60);
+        ignored (53, { 0xb0, 10, 0 });         // pan, in the release tail
+        ignored (400, { 0xe0, 0x00, 0x40 });   // long after the sound has ended
+        return makeSmf (0, ppq, { track });
+    };
+
+    writeBytes (file ("plain.mid"), performance (false));
+    writeBytes (file ("busy.mid"), performance (true));
+
+    for (const auto* block : { "512", "4096" })
+    {
+        SCOPED_TRACE (juce::String ("blocks of ") + block);
+        for (const auto* name : { "plain", "busy" })
+        {
+            const auto result = run ({ juce::String (name) + ".mid", "-o", juce::String (name) + ".wav", "--seed", "7", "--quiet",
+                                       "--bits", "32f", "--block", block, "--set", "amp_release=0.02", "--set", "amp_attack=0.0005" });
+            ASSERT_EQ (result.exitCode, 0) << result.err;
+        }
+
+        juce::MemoryBlock plain, busy;
+        ASSERT_TRUE (file ("plain.wav").loadFileAsData (plain) && file ("busy.wav").loadFileAsData (busy));
+        EXPECT_GT (readWav (file ("plain.wav"))->peak(), 0.01f);
+        EXPECT_EQ (readWav (file ("busy.wav"))->frames(), readWav (file ("plain.wav"))->frames());
+        EXPECT_TRUE (plain == busy);
     }
 }
 

@@ -36,15 +36,15 @@ public:
                               (std::uint8_t) (microsecondsPerQuarter >> 8), (std::uint8_t) microsecondsPerQuarter });
     }
 
-    std::vector<std::uint8_t> chunk() const
+    // Bytes as they stand, delta times included: for what event() cannot write, such as
+    // delta times that add up past 32 bits.
+    SmfTrack& raw (std::initializer_list<std::uint8_t> bytes)
     {
-        auto body = data;
-        body.insert (body.end(), { 0x00, 0xff, 0x2f, 0x00 }); // end of track
-        std::vector<std::uint8_t> out { 'M', 'T', 'r', 'k' };
-        appendBigEndian (out, (std::uint32_t) body.size(), 4);
-        out.insert (out.end(), body.begin(), body.end());
-        return out;
+        data.insert (data.end(), bytes.begin(), bytes.end());
+        return *this;
     }
+
+    std::vector<std::uint8_t> chunk() const;
 
     static void appendBigEndian (std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
     {
@@ -69,12 +69,37 @@ private:
     std::uint32_t lastTick = 0;
 };
 
-inline std::vector<std::uint8_t> makeSmf (int format, int ticksPerQuarter, const std::vector<SmfTrack>& tracks)
+// A chunk of any kind with exactly this body.
+inline std::vector<std::uint8_t> smfChunk (const char* id, const std::vector<std::uint8_t>& body)
 {
-    std::vector<std::uint8_t> out { 'M', 'T', 'h', 'd', 0, 0, 0, 6 };
-    SmfTrack::appendBigEndian (out, (std::uint32_t) format, 2);
-    SmfTrack::appendBigEndian (out, (std::uint32_t) tracks.size(), 2);
-    SmfTrack::appendBigEndian (out, (std::uint32_t) ticksPerQuarter, 2);
+    std::vector<std::uint8_t> out (id, id + 4);
+    SmfTrack::appendBigEndian (out, (std::uint32_t) body.size(), 4);
+    out.insert (out.end(), body.begin(), body.end());
+    return out;
+}
+
+inline std::vector<std::uint8_t> SmfTrack::chunk() const
+{
+    auto body = data;
+    body.insert (body.end(), { 0x00, 0xff, 0x2f, 0x00 }); // end of track
+    return smfChunk ("MTrk", body);
+}
+
+// The header chunk; a length other than 6 writes that many bytes less or more (zeros).
+inline std::vector<std::uint8_t> smfHeader (int format, int trackCount, int division, std::uint32_t length = 6)
+{
+    std::vector<std::uint8_t> body;
+    SmfTrack::appendBigEndian (body, (std::uint32_t) format, 2);
+    SmfTrack::appendBigEndian (body, (std::uint32_t) trackCount, 2);
+    SmfTrack::appendBigEndian (body, (std::uint32_t) division, 2);
+    body.resize (length, 0);
+    return smfChunk ("MThd", body);
+}
+
+// division: ticks per quarter note, or an SMPTE division such as 0xe728 (25 frames of 40 ticks).
+inline std::vector<std::uint8_t> makeSmf (int format, int division, const std::vector<SmfTrack>& tracks)
+{
+    auto out = smfHeader (format, (int) tracks.size(), division);
     for (const auto& track : tracks)
     {
         const auto chunk = track.chunk();

@@ -24,8 +24,8 @@ Rendering:
                        beside it and renamed at the end, so a failed render leaves nothing
   --rate HZ            sample rate, 8000 to 384000 (default 48000)
   --block N            largest block handed to the synth, 1 to 65536 samples (default
-                       512); blocks are also cut at every MIDI event, so each event
-                       starts on its own sample whatever the block size
+                       512); blocks are also cut at every note and controller 120/123,
+                       so each starts on its own sample whatever the block size
   --bits 16|24|32f     sample format (default 24); 32f is floating point and never clips
   --tail SECONDS       after the last MIDI event, render on until every voice is silent,
                        but at most this long (default 8, the longest release). A file
@@ -42,8 +42,13 @@ Output:
                        the value a render with the given --state/--preset/--set would use
   -h, --help           this text
 
-MIDI: Standard MIDI Files of format 0 and 1; all tracks are merged and the tempo map is
-followed. Events at the same moment keep the order they have in the file.
+MIDI: Standard MIDI Files of format 0 and 1 (also inside a RIFF "RMID" file); all tracks
+are merged and the tempo map is followed. Event times are exact: an event halfway between
+two samples goes to the later one. Events at the same moment keep the order they have in
+the file. The synth plays note-on and note-off and obeys controllers 120 and 123 (all
+sound off, all notes off); it ignores every other message. A damaged file is refused with
+the place where it breaks. Renders are limited to 4 hours: a file whose last note or
+controller 120/123 comes later is refused.
 
 Levels: nothing in the synth limits its output, and a dense chord can peak well above
 0 dBFS. 16- and 24-bit files then clip; the tool counts clipped samples and warns. Use

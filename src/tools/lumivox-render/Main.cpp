@@ -2,7 +2,7 @@
 #include "HelpText.h"
 #include "Interruption.h"
 #include "Listings.h"
-#include "MidiFileReading.h"
+#include "MidiFileLoading.h"
 #include "ProgressDisplay.h"
 #include "RenderLoop.h"
 #include "RenderOptions.h"
@@ -19,7 +19,7 @@
 namespace
 {
 constexpr int exitOk = 0, exitWriteFailed = 1, exitBadInput = 2, exitInterrupted = 130;
-constexpr double longestRenderSeconds = 4.0 * 3600.0;
+constexpr int longestRenderHours = 4; // the last event must come within this time of the start
 
 int fail (const juce::String& message, int exitCode = exitBadInput)
 {
@@ -31,6 +31,12 @@ void warn (const juce::String& message, const RenderOptions& options)
 {
     if (! options.quiet)
         std::cerr << "lumivox-render: " << (message.startsWith ("warning: ") ? message : "warning: " + message) << std::endl;
+}
+
+juce::String describeHours (double seconds)
+{
+    const double hours = seconds / 3600.0;
+    return hours < 1.0e6 ? juce::String (hours, 1) + " hours" : juce::String ("more than a million hours");
 }
 
 juce::File resolve (const juce::String& path) { return juce::File::getCurrentWorkingDirectory().getChildFile (path); }
@@ -66,21 +72,24 @@ int render (LumivoxAudioProcessor& processor, const RenderOptions& options)
     if (input == output)
         return fail ("the output " + output.getFullPathName().quoted() + " would overwrite the MIDI file");
 
-    MidiFileContent midi;
-    if (const auto read = readMidiFileContent (input, midi); read.failed())
-        return fail (read.getErrorMessage());
+    EventSchedule schedule;
+    {
+        MidiFileContent midi; // only needed until the schedule is made
+        if (const auto read = loadMidiFile (input, midi); read.failed())
+            return fail (read.getErrorMessage());
+
+        const auto rate = (std::uint32_t) options.sampleRate;
+        schedule = scheduleEvents (midi, rate, options.channelMask, (juce::int64) longestRenderHours * 3600 * rate);
+        if (schedule.tooLong)
+            return fail (input.getFullPathName().quoted() + " plays for " + describeHours (schedule.lastEventSeconds)
+                         + "; renders are limited to " + juce::String (longestRenderHours) + " hours");
+    }
 
     juce::StringArray warnings;
     if (const auto setUp = setUpSound (processor, options, warnings); setUp.failed())
         return fail (setUp.getErrorMessage());
     for (const auto& w : warnings)
         warn (w, options);
-
-    const auto schedule = scheduleEvents (midi, options.sampleRate, options.channelMask);
-    const double performanceSeconds = (double) schedule.lastEventSample() / options.sampleRate;
-    if (performanceSeconds > longestRenderSeconds)
-        return fail (input.getFullPathName().quoted() + " plays for " + juce::String (performanceSeconds / 3600.0, 1)
-                     + " hours; renders are limited to 4 hours");
 
     WavFileOutput wav;
     if (const auto opened = wav.open (output, options.sampleRate, options.format); opened.failed())

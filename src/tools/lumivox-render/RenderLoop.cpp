@@ -31,8 +31,8 @@ RenderOutcome renderSchedule (LumivoxAudioProcessor& processor, const EventSched
         midi.clear();
         for (; next < events.size() && events[next].sample <= position; ++next)
         {
-            midi.addEvent (events[next].message, 0); // same position: kept in the order added
-            noteStarted = noteStarted || events[next].message.isNoteOn();
+            midi.addEvent (events[next].bytes, events[next].size, 0); // same position: kept in the order added
+            noteStarted = noteStarted || events[next].isNoteOn();
         }
 
         auto length = std::min ((juce::int64) settings.blockSize, lastPossibleSample - position);

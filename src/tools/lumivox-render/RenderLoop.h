@@ -29,7 +29,8 @@ using ProgressCallback = std::function<void (juce::int64 done, juce::int64 mostP
 
 // Plays the schedule through the processor as a host would (prepareToPlay, then blocks of
 // at most blockSize samples) and writes every block out. A block starts at every event time,
-// because the processor applies a block's events at its first sample. After the last event
+// because the processor applies a block's events at its first sample (the schedule holds
+// only events the synth acts on, so nothing else cuts a block). After the last event
 // the render stops at the end of the first block in which no voice sounds any more, or
 // after tailSeconds; a schedule without notes gives the whole tail as silence.
 // shouldStop is polled between blocks.

@@ -4,56 +4,61 @@
 
 namespace
 {
-constexpr double defaultSecondsPerQuarter = 0.5; // 120 beats per minute until the file says otherwise
-
-// A tempo event whose three data bytes are all there and give a tempo. Damaged ones are
-// passed over: the music then keeps the tempo it had.
-bool isUsableTempo (const juce::MidiMessage& m)
-{
-    return m.isTempoMetaEvent() && m.getMetaEventLength() == 3 && m.getTempoSecondsPerQuarterNote() > 0.0;
+constexpr std::uint32_t defaultMicrosecondsPerQuarter = 500000; // 120 beats per minute until the file says otherwise
 }
-} // namespace
 
 TempoMap::TempoMap (const MidiFileContent& content)
 {
-    const short timeFormat = content.timeFormat;
+    const std::uint16_t division = content.division;
 
-    if (timeFormat < 0)
+    if (isSmpteDivision (division))
     {
-        const int code = -(timeFormat >> 8);
-        const double framesPerSecond = code == 29 ? 30000.0 / 1001.0 : (double) code;
-        segments.push_back ({ 0, 0.0, 1.0 / (framesPerSecond * (timeFormat & 0xff)) });
+        // Unusable divisions are refused when the file is read; here they only must not divide by zero.
+        const auto ticksPerFrame = (std::uint64_t) std::max (smpteTicksPerFrame (division), 1);
+        const int framesPerSecond = smpteFramesPerSecond (division);
+
+        // "29" stands for 29.97 frames per second: 30000 frames in 1001 seconds.
+        const bool dropFrame = framesPerSecond == 29;
+        unitsPerSecond = (dropFrame ? 30000u : (std::uint64_t) framesPerSecond) * ticksPerFrame;
+        segments.push_back ({ 0, 0, dropFrame ? 1001u : 1u });
         return;
     }
 
-    const double ticksPerQuarter = (double) timeFormat;
+    unitsPerSecond = (std::uint64_t) std::max<std::uint16_t> (division, 1) * 1000000u;
 
-    std::vector<MidiTrackEvent> tempos;
-    for (const auto& track : content.tracks)
-        for (const auto& event : track)
-            if (isUsableTempo (event.message))
-                tempos.push_back (event);
-
+    auto tempos = content.tempos;
     std::stable_sort (tempos.begin(), tempos.end(), [] (const auto& a, const auto& b) { return a.tick < b.tick; });
 
-    segments.push_back ({ 0, 0.0, defaultSecondsPerQuarter / ticksPerQuarter });
+    segments.push_back ({ 0, 0, defaultMicrosecondsPerQuarter });
 
     for (const auto& tempo : tempos)
     {
-        const double secondsPerTick = tempo.message.getTempoSecondsPerQuarterNote() / ticksPerQuarter;
         auto& last = segments.back();
 
         if (tempo.tick == last.startTick)
-            last.secondsPerTick = secondsPerTick; // the latest of several changes at one tick holds
+            last.unitsPerTick = tempo.microsecondsPerQuarter; // the latest of several changes at one tick holds
         else
-            segments.push_back ({ tempo.tick, secondsAt (tempo.tick), secondsPerTick });
+            segments.push_back ({ tempo.tick, timeAt (tempo.tick), tempo.microsecondsPerQuarter });
     }
 }
 
-double TempoMap::secondsAt (juce::int64 tick) const
+WideCount TempoMap::timeAt (std::uint64_t tick) const
 {
     auto after = std::upper_bound (segments.begin(), segments.end(), tick,
-                                   [] (juce::int64 t, const Segment& s) { return t < s.startTick; });
+                                   [] (std::uint64_t t, const Segment& s) { return t < s.startTick; });
     const auto& segment = *std::prev (after);
-    return segment.startSeconds + (double) (tick - segment.startTick) * segment.secondsPerTick;
+    return segment.startTime + (WideCount) (tick - segment.startTick) * segment.unitsPerTick;
+}
+
+WideCount TempoMap::sampleAt (std::uint64_t tick, std::uint32_t sampleRate) const
+{
+    // round (time * rate / unitsPerSecond) with halves up, in whole numbers:
+    // floor ((2 * time * rate + unitsPerSecond) / (2 * unitsPerSecond)).
+    const WideCount scaled = timeAt (tick) * sampleRate;
+    return (2 * scaled + unitsPerSecond) / (2 * (WideCount) unitsPerSecond);
+}
+
+double TempoMap::secondsAt (std::uint64_t tick) const
+{
+    return (double) timeAt (tick) / (double) unitsPerSecond;
 }

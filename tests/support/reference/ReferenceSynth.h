@@ -20,6 +20,10 @@ public:
     void processBlock (float* left, float* right, int n, const juce::MidiBuffer& midi,
                        const ParamSnapshot& p, float outputGainDb);
 
+    // The phase of saw k of a voice, and whether the voice sounds: for comparing pitch.
+    double sawPhase (int voice, int k) const { return voices[(size_t) voice].sawPhases[(size_t) k]; }
+    bool isVoiceActive (int voice) const { return voices[(size_t) voice].ampEnv.isActive(); }
+
 private:
     struct Drift { float rateHz = 0.1f, cyclePhase = 0, wander = 0, wanderTarget = 0; };
 
