@@ -14,6 +14,7 @@ packages=(
     jackd2                         # a real (dummy-backend) audio device for the app's test
     libx11-dev                     # lumivox-hostcheck prepares a bare X server for plug-in editors
     lv2-dev sordi                  # lv2_validate (and the sord_validate it runs) for the LV2 bundle's test
+    clang libclang-rt-14-dev       # the fuzz targets: clang 14 with libFuzzer and the sanitizers
 )
 
 if [ "${1:-}" = "peer" ]; then

@@ -3,6 +3,7 @@
 #if JucePlugin_Build_Standalone
 
 #include "app/PluginFactory.h"
+#include "app/SettingsFileGuard.h"
 #include "app/StoredStateCheck.h"
 
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
@@ -16,24 +17,24 @@ namespace
 const juce::String storedStateKey { "filterState" };
 
 // The standalone app: the framework's standalone window and plug-in holder, configured the way
-// the framework's default application configures them. It exists as our own class for one
-// reason: the holder decodes the stored state from the settings file without checking its byte
-// count, so a damaged "filterState" has to be dropped before the holder ever sees it.
+// the framework's default application configures them. It exists as our own class because the
+// framework trusts its settings file: its reader must not be given a damaged file at all, and
+// the holder decodes the stored state without checking its byte count, so a damaged
+// "filterState" has to be dropped before the holder ever sees it.
 class LumivoxStandaloneApp final : public juce::JUCEApplication
 {
 public:
     LumivoxStandaloneApp()
     {
-        juce::PropertiesFile::Options options;
-        options.applicationName = getApplicationName();
-        options.filenameSuffix = ".settings";
-        options.osxLibrarySubFolder = "Application Support";
+        settingsOptions.applicationName = getApplicationName();
+        settingsOptions.filenameSuffix = ".settings";
+        settingsOptions.osxLibrarySubFolder = "Application Support";
        #if JUCE_LINUX || JUCE_BSD
-        options.folderName = "~/.config";
+        settingsOptions.folderName = "~/.config";
        #else
-        options.folderName = "";
+        settingsOptions.folderName = "";
        #endif
-        appProperties.setStorageParameters (options);
+        appProperties.setStorageParameters (settingsOptions);
     }
 
     const juce::String getApplicationName() override { return juce::CharPointer_UTF8 (JucePlugin_Name); }
@@ -43,6 +44,7 @@ public:
 
     void initialise (const juce::String&) override
     {
+        setAsideDamagedSettingsFiles();
         dropUndecodableStoredState();
 
         mainWindow = std::make_unique<juce::StandaloneFilterWindow> (
@@ -88,6 +90,33 @@ public:
     }
 
 private:
+    // Runs before the framework first opens the settings. A file its reader must not be given is
+    // renamed beside itself (the user keeps it) and the app starts at its defaults, writing a
+    // fresh file when it quits. A damaged file that cannot be moved is neither read nor
+    // overwritten: the settings then live in memory for this run.
+    void setAsideDamagedSettingsFiles()
+    {
+        auto commonOptions = settingsOptions;
+        commonOptions.commonToAllUsers = true;
+        bool allSafe = true;
+
+        for (const auto& file : { settingsOptions.getDefaultFile(), commonOptions.getDefaultFile() })
+        {
+            const auto path = file.getFullPathName().toStdString();
+
+            if (examineSettingsFile (path) == SettingsFileVerdict::damaged && moveSettingsFileAside (path).empty())
+                allSafe = false;
+        }
+
+        if (! allSafe)
+        {
+            auto inMemory = settingsOptions;
+            inMemory.folderName = settingsOptions.getDefaultFile().getFullPathName(); // a folder inside a file: never there
+            inMemory.doNotSave = true;
+            appProperties.setStorageParameters (inMemory);
+        }
+    }
+
     // Without "filterState" the processor keeps its defaults, which is also what a state it
     // refuses gives; the next quit stores a good state again.
     //
@@ -108,10 +137,15 @@ private:
 
     static bool holdsUndecodableState (juce::PropertiesFile* settings)
     {
-        return settings != nullptr && settings->getAllProperties().containsKey (storedStateKey)
-               && ! storedStateDecodesSafely (settings->getAllProperties()[storedStateKey]);
+        if (settings == nullptr || ! settings->getAllProperties().containsKey (storedStateKey))
+            return false;
+
+        // Only the bytes are looked at: the text may be anything the file held.
+        const auto text = settings->getAllProperties()[storedStateKey];
+        return ! storedStateDecodesSafely (std::string_view (text.toRawUTF8()));
     }
 
+    juce::PropertiesFile::Options settingsOptions;
     juce::ApplicationProperties appProperties;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
 };

@@ -113,6 +113,10 @@ private:
 
     RandomSource randomSource;
 
+    // Makes a save and a restore exclusive, so that a save never holds half a restored state.
+    // Taken on the message thread only; the audio thread reads the atomic values.
+    juce::CriticalSection stateLock;
+
     // True while the tilt filters hold exactly zero state: silence in then gives silence out,
     // and an idle synth can skip the filters altogether.
     bool outputStageAtRest = true;

@@ -1,47 +1,26 @@
 #include "processor/PluginProcessor.h"
 
-#include <cmath>
-#include <cstdlib>
+#include "processor/ParameterIds.h"
+#include "processor/StateBlockReader.h"
+#include "processor/StateBlockWriter.h"
 
-namespace
-{
-// A stored "value" must be plain decimal text for a finite float. The framework would read
-// "nan" as NaN and "abc" as 0, so anything else counts as a missing value instead.
-bool isFiniteDecimal (const juce::String& text)
-{
-    const auto trimmed = text.trim();
-
-    if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789+-.eE"))
-        return false;
-
-    const auto utf8 = trimmed.toStdString();
-    char* end = nullptr;
-    const double value = std::strtod (utf8.c_str(), &end);
-
-    return end == utf8.c_str() + utf8.size()
-        && std::isfinite (value)
-        && std::isfinite ((float) value);
-}
-
-void dropChildrenWithUnreadableValues (juce::XmlElement& root)
-{
-    juce::Array<juce::XmlElement*> unreadable;
-
-    for (auto* child : root.getChildIterator())
-        if (! isFiniteDecimal (child->getStringAttribute ("value")))
-            unreadable.add (child);
-
-    for (auto* child : unreadable)
-        root.removeChildElement (child, true);
-}
-} // namespace
+// The state block is read and written by our own strict code: the framework's XML parser is
+// never handed outside data, and a save always writes the 25 current values, whatever a
+// restored block held besides them.
 
 void LumivoxAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto state = valueTreeState.copyState();
+    std::array<float, ParamIDs::count> rawValues {};
 
-    if (auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
+    {
+        const juce::ScopedLock lock (stateLock);
+
+        for (size_t i = 0; i < rawValues.size(); ++i)
+            rawValues[i] = valueTreeState.getRawParameterValue (ParamIDs::all[i])->load();
+    }
+
+    const auto block = writeStateBlock (rawValues);
+    destData.replaceAll (block.data(), block.size());
 }
 
 void LumivoxAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -49,11 +28,22 @@ void LumivoxAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto stored = readStateBlock (data, (size_t) sizeInBytes);
 
-    if (xml == nullptr || ! xml->hasTagName (valueTreeState.state.getType()))
+    if (! stored.has_value())
         return;
 
-    dropChildrenWithUnreadableValues (*xml);
-    valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
+    const juce::ScopedLock lock (stateLock);
+
+    // Each parameter takes its stored value, or its default where the block has none, through
+    // the same steps the parameter tree takes for a restored tree: untouched when the value is
+    // already there, otherwise clamped and snapped by the parameter's own range.
+    for (size_t i = 0; i < stored->size(); ++i)
+    {
+        auto* parameter = valueTreeState.getParameter (ParamIDs::all[i]);
+        const auto target = (*stored)[i].value_or (parameter->convertFrom0to1 (parameter->getDefaultValue()));
+
+        if (target != valueTreeState.getRawParameterValue (ParamIDs::all[i])->load())
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (target));
+    }
 }

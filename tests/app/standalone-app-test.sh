@@ -11,6 +11,10 @@
 #   negative-count, huge-count
 #                 a stored state whose byte count cannot be trusted: the app starts at the
 #                 defaults, quits cleanly and stores a good default state
+#   self-referring-entity, broken-utf8-state
+#                 a settings file the framework's reader must not see: the app moves it aside
+#                 unchanged (Lumivox.settings.damaged), starts at the defaults and stores a
+#                 fresh settings file
 #
 # Exits 77 (skipped) where no virtual display, or for "jack" no JACK server, can be had.
 set -euo pipefail
@@ -113,6 +117,39 @@ case_untrusted_count() {
     log "\"filterState\" $filter_state was dropped; the stored state decodes to the 25 defaults"
 }
 
+# The framework's reader once crashed on such files before any of our code ran.
+damaged_settings_text() {
+    case "$1" in
+        self-referring-entity)
+            printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' \
+                '<!DOCTYPE PROPERTIES [<!ENTITY v "&&v;">]>' \
+                '<PROPERTIES><VALUE name="filterState" val="&v;"/></PROPERTIES>' ;;
+        broken-utf8-state)
+            printf '<PROPERTIES>\n  <VALUE name="filterState" val="3.AB'
+            for _ in $(seq 200); do printf '\xF0\x9F\x98x'; done
+            printf '"/>\n</PROPERTIES>\n' ;;
+    esac
+}
+
+case_damaged_settings() {
+    local kind="$1" home settings original stored defaults
+    home="$(fresh_home)"
+    settings="$(settings_file_of "$home")"
+    original="$work_dir/original.settings"
+    damaged_settings_text "$kind" >"$original"
+    cp "$original" "$settings"
+    run_app_until_closed "$home"
+
+    [ -f "$settings.damaged" ] || fail "the damaged settings file was not kept as $settings.damaged"
+    cmp -s "$original" "$settings.damaged" || fail "the damaged settings file was not kept byte for byte"
+    [ -f "$settings" ] || fail "the app wrote no fresh settings file"
+    stored="$(decoded_state "$settings")"
+    defaults="$(state_lines_for)"
+    expect_same_state "after a damaged settings file the app stored something other than the defaults" \
+        "$defaults" "$stored"
+    log "the damaged settings file ($kind) was moved aside unchanged; the fresh one holds the defaults"
+}
+
 # The app's two output ports must exist and each be connected to a system playback port.
 check_jack_ports() {
     local ports connections port
@@ -158,6 +195,7 @@ main() {
         jack)        case_jack ;;
         negative-count) case_untrusted_count "-8.ABCDEFGHIJK" ;;
         huge-count)  case_untrusted_count "4000000000.ABCD" ;;
+        self-referring-entity | broken-utf8-state) case_damaged_settings "$CASE" ;;
         *)           fail "unknown case \"$CASE\"" ;;
     esac
     log "passed"

@@ -30,6 +30,10 @@ make_fixtures() {
     # Four bytes that are not the magic: decodes, but the processor ignores it.
     settings_with not-a-state.settings '<VALUE name="filterState" val="4.ABCDEF"/>'
     head -c 3000 /dev/urandom >"$dir/binary.settings"
+    # Files that once crashed the framework's reader, or our check through its string functions.
+    settings_with entity.settings '<!DOCTYPE PROPERTIES [<!ENTITY v "&&v;">]><VALUE name="filterState" val="&v;"/>'
+    settings_with broken-utf8.settings "<VALUE name=\"filterState\" val=\"3.AB$(for _ in $(seq 200); do printf '\xF0\x9F\x98x'; done)\"/>"
+    settings_with deep.settings "$(for _ in $(seq 30000); do printf '<a>'; done)"
 }
 
 # expect <exit code> <stderr fragment> <arguments...>
@@ -55,6 +59,9 @@ expect 2 "usage:"         play
 expect 2 "usage:"         decode
 expect 1 "no settings file"                 decode missing.settings
 expect 1 "not a settings file"              decode binary.settings
+expect 1 "not a settings file"              decode entity.settings
+expect 1 "not a settings file"              decode broken-utf8.settings
+expect 1 "not a settings file"              decode deep.settings
 expect 1 "holds no \"filterState\""         decode no-state.settings
 expect 1 "not the base-64 text"             decode not-base64.settings
 expect 1 "not the base-64 text"             decode huge-count.settings

@@ -9,38 +9,58 @@
 #include <cstdlib>
 #include <new>
 
-// Counts heap allocations made by the calling thread while a test watches it.
+// Counts heap allocations made by the calling thread while a test watches it. Every form of
+// the global operators is replaced, so that memory from any of them (std::stable_sort's buffer
+// comes from the nothrow form) is given back through the same malloc and free.
 namespace
 {
 thread_local bool watching = false;
 thread_local long allocations = 0;
 
-void* countedAlloc (std::size_t size)
+void* countedAlloc (std::size_t size) noexcept
 {
     if (watching)
         ++allocations;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
+    return std::malloc (size == 0 ? 1 : size);
 }
-} // namespace
 
-void* operator new (std::size_t size) { return countedAlloc (size); }
-void* operator new[] (std::size_t size) { return countedAlloc (size); }
-void* operator new (std::size_t size, std::align_val_t align)
+void* countedAlignedAlloc (std::size_t size, std::align_val_t align) noexcept
 {
     if (watching)
         ++allocations;
     const auto a = std::max<std::size_t> ((std::size_t) align, sizeof (void*));
-    if (void* p = std::aligned_alloc (a, (size + a - 1) / a * a))
-        return p;
-    throw std::bad_alloc();
+    return std::aligned_alloc (a, (std::max<std::size_t> (size, 1) + a - 1) / a * a);
 }
+
+void* orThrow (void* p)
+{
+    if (p == nullptr)
+        throw std::bad_alloc();
+    return p;
+}
+} // namespace
+
+void* operator new (std::size_t size) { return orThrow (countedAlloc (size)); }
+void* operator new[] (std::size_t size) { return orThrow (countedAlloc (size)); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return countedAlloc (size); }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return countedAlloc (size); }
+void* operator new (std::size_t size, std::align_val_t align) { return orThrow (countedAlignedAlloc (size, align)); }
+void* operator new[] (std::size_t size, std::align_val_t align) { return orThrow (countedAlignedAlloc (size, align)); }
+void* operator new (std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept { return countedAlignedAlloc (size, align); }
+void* operator new[] (std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept { return countedAlignedAlloc (size, align); }
+
 void operator delete (void* p) noexcept { std::free (p); }
 void operator delete[] (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
 void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
 
 namespace
 {

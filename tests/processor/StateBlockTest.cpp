@@ -1,5 +1,5 @@
 #include "processor/ParameterIds.h"
-#include "support/ProcessorTestUtils.h"
+#include "support/StateBlockTestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -9,50 +9,16 @@
 
 namespace
 {
+using testutils::allRaw;
+using testutils::blockWithXml;
 using testutils::getRaw;
+using testutils::nonDefaults;
+using testutils::setAll;
 using testutils::setRaw;
-
-// A legal, non-default value for every parameter.
-const std::map<juce::String, float> nonDefaults = {
-    { "voices", 19 }, { "detune", 61.5f }, { "detune_curve", 12.25f }, { "phase", 33 }, { "mix", 44.44f },
-    { "width", -35 }, { "drift", 80 }, { "tilt", -42.5f }, { "mode", 2 }, { "osc_shape", 27 },
-    { "sub_level", 66 }, { "filter_type", 1 }, { "filter_cutoff", 1234.56f }, { "filter_keytrack", 5 },
-    { "filter_resonance", 91 }, { "filter_env_amount", -77 }, { "amp_attack", 0.4321f },
-    { "amp_decay", 2.5f }, { "amp_sustain", 12 }, { "amp_release", 7.25f }, { "lfo_rate", 13.5f },
-    { "lfo_depth", 55 }, { "lfo_waveform", 3 }, { "lfo_destination", 2 }, { "output_gain", 9.5f },
-};
-
-std::map<juce::String, float> allRaw (LumivoxAudioProcessor& p)
-{
-    std::map<juce::String, float> values;
-    for (auto* id : ParamIDs::all)
-        values[id] = getRaw (p, id);
-    return values;
-}
-
-void setAll (LumivoxAudioProcessor& p, const std::map<juce::String, float>& values)
-{
-    for (const auto& [id, v] : values)
-        setRaw (p, id, v);
-}
-
-// The framework's binary wrapper around an XML text, built by hand so that tests can break it.
-juce::MemoryBlock blockWithXml (const juce::String& xml, std::optional<int> lengthField = {})
-{
-    const auto text = xml.toStdString();
-    juce::MemoryBlock block;
-    const auto magic = juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0x21324356);
-    const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) lengthField.value_or ((int) text.size()));
-    block.append (&magic, 4);
-    block.append (&length, 4);
-    block.append (text.data(), text.size());
-    block.append ("", 1);
-    return block;
-}
 
 void load (LumivoxAudioProcessor& p, const juce::MemoryBlock& block)
 {
-    p.setStateInformation (block.getData(), (int) block.getSize());
+    testutils::loadState (p, block);
 }
 
 TEST (StateBlock, HasTheFrameworkBinaryXmlFormat)
@@ -129,8 +95,9 @@ TEST (StateBlock, MissingChildrenReturnToDefaults)
         {
             EXPECT_FLOAT_EQ (value, 1.0f);
         }
-        else if (id != "tilt")
+        else
         {
+            // Also "tilt": only a "PARAM" child sets a parameter.
             EXPECT_FLOAT_EQ (value, defaults.at (id)) << id;
         }
     }
@@ -158,7 +125,7 @@ TEST (StateBlock, LengthFieldLargerThanDataParsesWhatIsThere)
 {
     LumivoxAudioProcessor processor;
     const juce::String xml (R"(<PARAMETERS><PARAM id="detune" value="64"/></PARAMETERS>)");
-    auto block = blockWithXml (xml, 100000);
+    auto block = blockWithXml (xml.toStdString(), 100000);
     block.setSize (block.getSize() - 1); // drop the trailing zero too
     load (processor, block);
     EXPECT_FLOAT_EQ (getRaw (processor, "detune"), 64.0f);
@@ -167,7 +134,7 @@ TEST (StateBlock, LengthFieldLargerThanDataParsesWhatIsThere)
 // Blocks that must leave every parameter as it was.
 TEST (StateBlock, RejectedBlocksChangeNothing)
 {
-    const juce::String good (R"(<PARAMETERS><PARAM id="detune" value="64"/></PARAMETERS>)");
+    const std::string good (R"(<PARAMETERS><PARAM id="detune" value="64"/></PARAMETERS>)");
 
     juce::MemoryBlock wrongMagic = blockWithXml (good);
     static_cast<char*> (wrongMagic.getData())[0] = 'X';
@@ -187,7 +154,7 @@ TEST (StateBlock, RejectedBlocksChangeNothing)
     const auto garbageLength = juce::ByteOrder::swapIfBigEndian ((juce::uint32) garbage.getSize());
     garbageWithMagic.copyFrom (&garbageLength, 4, 4);
 
-    juce::MemoryBlock huge = blockWithXml ("<PARAMETERS><PARAM id=\"detune\" value=\"" + juce::String::repeatedString ("9", 20'000'000));
+    juce::MemoryBlock huge = blockWithXml ("<PARAMETERS><PARAM id=\"detune\" value=\"" + std::string (20'000'000, '9'));
 
     const std::pair<const char*, juce::MemoryBlock> cases[] = {
         { "empty", {} },
@@ -232,7 +199,7 @@ TEST (StateBlock, UnreadableValuesFallBackToDefaults)
         for (auto* id : ParamIDs::all)
             xml << "<PARAM id=\"" << id << "\" value=\"" << text << "\"/>";
         xml << "<PARAM id=\"detune\" value=\"33\"/></PARAMETERS>";
-        load (processor, blockWithXml (xml));
+        load (processor, blockWithXml (xml.toStdString()));
 
         LumivoxAudioProcessor fresh;
         for (auto* id : ParamIDs::all)
@@ -245,6 +212,109 @@ TEST (StateBlock, UnreadableValuesFallBackToDefaults)
             }
         }
         EXPECT_FLOAT_EQ (getRaw (processor, "detune"), 33.0f) << text;
+    }
+}
+
+juce::File savedStatesFolder()
+{
+    return juce::File (LUMIVOX_TESTS_DIR).getChildFile ("processor/saved-states");
+}
+
+std::map<juce::String, float> valuesListedIn (const juce::File& file)
+{
+    std::map<juce::String, float> values;
+    juce::StringArray lines;
+    file.readLines (lines);
+    for (const auto& line : lines)
+        if (line.contains ("="))
+            values[line.upToFirstOccurrenceOf ("=", false, false)]
+                = std::strtof (line.fromFirstOccurrenceOf ("=", false, false).toRawUTF8(), nullptr);
+    return values;
+}
+
+// Checks that a saved block is the canonical one: the root without attributes and exactly one
+// "PARAM" child per parameter, carrying only "id" and its current value.
+void expectCanonicalBlock (LumivoxAudioProcessor& processor, const juce::MemoryBlock& saved)
+{
+    auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumAttributes(), 0);
+    ASSERT_EQ (xml->getNumChildElements(), ParamIDs::count);
+
+    for (auto* child : xml->getChildIterator())
+    {
+        EXPECT_EQ (child->getTagName(), "PARAM");
+        ASSERT_EQ (child->getNumAttributes(), 2);
+        EXPECT_EQ (child->getAttributeName (0), "id");
+        EXPECT_EQ (child->getAttributeName (1), "value");
+        EXPECT_EQ ((float) child->getDoubleAttribute ("value"), getRaw (processor, child->getStringAttribute ("id")))
+            << child->getStringAttribute ("id");
+    }
+}
+
+// States saved by the processor before its state code was our own (kept as files) load to the
+// values they were saved with, and are saved again byte for byte.
+TEST (StateBlock, StatesSavedBeforeLoadToTheSameValuesAndSaveUnchanged)
+{
+    const auto files = savedStatesFolder().findChildFiles (juce::File::findFiles, false, "*.state");
+    ASSERT_GE (files.size(), 10);
+
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE (file.getFileName().toStdString());
+        juce::MemoryBlock block;
+        ASSERT_TRUE (file.loadFileAsData (block));
+
+        LumivoxAudioProcessor processor;
+        setAll (processor, nonDefaults);
+        load (processor, block);
+        EXPECT_EQ (allRaw (processor), valuesListedIn (file.withFileExtension ("values")));
+
+        const auto saved = testutils::saveState (processor);
+
+        // That one was saved after a partial restore, when a save wrote no value for the
+        // parameters the restore had left out.
+        if (file.getFileNameWithoutExtension() == "after-partial-restore")
+            expectCanonicalBlock (processor, saved);
+        else
+            EXPECT_EQ (saved, block);
+    }
+}
+
+std::string manyAttributes (const char* prefix, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += " " + std::string (prefix) + std::to_string (i) + "=\"x\"";
+    return text;
+}
+
+// Whatever a restored block held besides the values (left-out parameters, other children,
+// foreign attributes, comments), the next save holds the 25 current values and nothing else.
+// A block with 20,000 foreign attributes once made every later save quadratic.
+TEST (StateBlock, SavesOnlyTheCurrentValuesWhateverWasRestored)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        { "only some parameters", R"(<PARAMETERS><PARAM id="detune" value="42"/></PARAMETERS>)" },
+        { "odd content", R"(<?xml version="1.0"?><PARAMETERS extra="1"><!-- note --><PARAM id="detune" value=" 42.50 " note="x">)"
+                         R"(<inner deep="1"/>text</PARAM><OTHER id="width" value="12"/><PARAM id="tilt" value="-3e1"/></PARAMETERS>)" },
+        { "20,000 foreign attributes", "<PARAMETERS" + manyAttributes ("a", 20000) + "><PARAM id=\"detune\" value=\"42\""
+                                       + manyAttributes ("b", 20000) + "/></PARAMETERS>" },
+    };
+
+    for (const auto& [what, xml] : cases)
+    {
+        SCOPED_TRACE (what);
+        LumivoxAudioProcessor processor;
+        load (processor, blockWithXml (xml));
+        EXPECT_NE (getRaw (processor, "detune"), 25.0f);
+
+        const auto saved = testutils::saveState (processor);
+        expectCanonicalBlock (processor, saved);
+
+        LumivoxAudioProcessor reloaded;
+        load (reloaded, saved);
+        EXPECT_EQ (testutils::saveState (reloaded), saved);
     }
 }
 } // namespace

@@ -1,20 +1,26 @@
 #include "app/StoredStateCheck.h"
-#include "support/ProcessorTestUtils.h"
+#include "support/StateBlockTestUtils.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::String realStoredState()
+using testutils::repeated;
+std::string realStoredState()
 {
     LumivoxAudioProcessor processor;
     testutils::setRaw (processor, "detune", 61.5f);
-    return testutils::saveState (processor).toBase64Encoding();
+    return testutils::saveState (processor).toBase64Encoding().toStdString();
 }
 
-juce::String withCount (const juce::String& text, juce::int64 count)
+std::string withCount (const std::string& text, juce::int64 count)
 {
-    return juce::String (count) + text.fromFirstOccurrenceOf (".", true, false);
+    return std::to_string (count) + text.substr (text.find ('.'));
+}
+
+juce::int64 countOf (const std::string& text)
+{
+    return std::stoll (text.substr (0, text.find ('.')));
 }
 
 // Texts the app may hand to the framework's decoder: each decodes to exactly the bytes its
@@ -22,9 +28,9 @@ juce::String withCount (const juce::String& text, juce::int64 count)
 TEST (StoredStateCheck, AcceptsTextsThatDecodeSafely)
 {
     const auto real = realStoredState();
-    const auto realBytes = juce::String (real.upToFirstOccurrenceOf (".", false, false)).getLargeIntValue();
+    const auto realBytes = countOf (real);
 
-    const std::pair<const char*, juce::String> cases[] = {
+    const std::pair<const char*, std::string> cases[] = {
         { "a state stored by a processor", real },
         { "a count below what the text carries", withCount (real, realBytes - 20) },
         { "an empty block", "0." },
@@ -40,12 +46,12 @@ TEST (StoredStateCheck, AcceptsTextsThatDecodeSafely)
         ASSERT_TRUE (storedStateDecodesSafely (text)) << text;
 
         juce::MemoryBlock block;
-        ASSERT_TRUE (block.fromBase64Encoding (text));
-        EXPECT_EQ ((juce::int64) block.getSize(), juce::String (text.upToFirstOccurrenceOf (".", false, false)).getLargeIntValue());
+        ASSERT_TRUE (block.fromBase64Encoding (juce::String (text)));
+        EXPECT_EQ ((juce::int64) block.getSize(), countOf (text));
     }
 
     juce::MemoryBlock block;
-    ASSERT_TRUE (block.fromBase64Encoding (real));
+    ASSERT_TRUE (block.fromBase64Encoding (juce::String (real)));
     LumivoxAudioProcessor restored;
     restored.setStateInformation (block.getData(), (int) block.getSize());
     EXPECT_FLOAT_EQ (testutils::getRaw (restored, "detune"), 61.5f);
@@ -56,9 +62,9 @@ TEST (StoredStateCheck, AcceptsTextsThatDecodeSafely)
 TEST (StoredStateCheck, RefusesTextsThatDoNotDecodeSafely)
 {
     const auto real = realStoredState();
-    const auto realBytes = juce::String (real.upToFirstOccurrenceOf (".", false, false)).getLargeIntValue();
+    const auto realBytes = countOf (real);
 
-    const std::pair<const char*, juce::String> cases[] = {
+    const std::pair<const char*, std::string> cases[] = {
         { "negative count", "-8.ABCDEFGHIJK" },
         { "count beyond 32 bits", "4000000000.ABCD" },
         { "count of two gigabytes", "2000000000.ABCD" },
@@ -77,7 +83,12 @@ TEST (StoredStateCheck, RefusesTextsThatDoNotDecodeSafely)
         { "usual base-64 padding", "3.AB==" },
         { "usual base-64 slash", "3.AB/D" },
         { "line break in the characters", "3.AB\nCD" },
-        { "non-ASCII character", juce::String (juce::CharPointer_UTF8 ("3.AB\xc3\xa9" "CD")) },
+        { "non-ASCII character", "3.AB\xc3\xa9" "CD" },
+        // Broken UTF-8 once made the framework's string functions write past their buffer.
+        { "broken UTF-8 after the characters", "3.AB" + repeated ("\xF0\x9F\x98x", 1000) },
+        { "broken UTF-8 in the count", "\xF0\x9F\x98x3.ABCD" },
+        { "lone continuation bytes", "3.AB\x80\x80\x80" },
+        { "zero byte", std::string ("3.AB\0CD", 7) },
         { "garbage", "<?xml version=\"1.0\"?><PARAMETERS/>" },
     };
 

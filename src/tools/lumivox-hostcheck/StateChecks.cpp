@@ -120,8 +120,9 @@ void checkBadState (CheckContext& context, juce::AudioPluginInstance& instance, 
     for (const auto size : { 0, 1, 8, 9, 64, 4096 })
         cases.emplace_back (juce::String (size) + " random bytes", randomBytes (size));
 
-    // Cut inside the header, inside the text, and just before the closing tag.
-    for (const auto size : { 4, 8, 9, 40, (int) defaults.getSize() / 2, (int) defaults.getSize() - 14 })
+    // Cut inside the header, inside the text, just before the closing tag and inside it.
+    for (const auto size : { 4, 8, 9, 40, (int) defaults.getSize() / 2, (int) defaults.getSize() - 14,
+                             (int) defaults.getSize() - 3 })
         cases.emplace_back ("a block cut to " + juce::String (size) + " of its " + juce::String (defaults.getSize()) + " bytes",
                             juce::MemoryBlock (defaults.getData(), (size_t) size));
 

@@ -1,5 +1,6 @@
 #include "StateFile.h"
 #include "processor/PluginProcessor.h"
+#include "processor/StateBlockReader.h"
 
 namespace
 {
@@ -19,8 +20,8 @@ juce::Result loadStateFile (LumivoxAudioProcessor& processor, const juce::File& 
     if (! file.loadFileAsData (block))
         return juce::Result::fail ("cannot read state file " + name + ": permission denied or read error");
 
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-    if (xml == nullptr || ! xml->hasTagName (processor.valueTreeState.state.getType()))
+    // The processor's own reader: the framework's XML parser is never given a state file.
+    if (! readStateBlock (block.getData(), block.getSize()).has_value())
         return juce::Result::fail (name + " is not a Lumivox state file (as \"Save current state...\" writes one)");
 
     processor.setStateInformation (block.getData(), (int) block.getSize());

@@ -1,5 +1,6 @@
 #include "StoredState.h"
 
+#include "app/SettingsFileGuard.h"
 #include "app/StoredStateCheck.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -11,6 +12,13 @@ StoredState readStoredState (const juce::File& settingsFile)
     if (! settingsFile.existsAsFile())
     {
         result.error = "no settings file at " + settingsFile.getFullPathName();
+        return result;
+    }
+
+    // Checked first as the app checks it: the framework's reader must not see a damaged file.
+    if (examineSettingsFile (settingsFile.getFullPathName().toStdString()) != SettingsFileVerdict::safeToRead)
+    {
+        result.error = settingsFile.getFullPathName() + " is not a settings file the app would read";
         return result;
     }
 
@@ -34,7 +42,7 @@ StoredState readStoredState (const juce::File& settingsFile)
     const auto text = settings.getValue ("filterState");
 
     // The same check the app makes before it lets the framework decode a stored state.
-    if (! storedStateDecodesSafely (text) || ! result.block.fromBase64Encoding (text) || result.block.isEmpty())
+    if (! storedStateDecodesSafely (std::string_view (text.toRawUTF8())) || ! result.block.fromBase64Encoding (text) || result.block.isEmpty())
     {
         result.block.reset();
         result.error = "the \"filterState\" in " + settingsFile.getFullPathName()
