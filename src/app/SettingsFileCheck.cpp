@@ -48,6 +48,9 @@ bool settingsFileIsSafeToRead (std::string_view bytes)
     limits.maxAttributesPerElement = 1024;
     limits.allowCData = false;
     limits.allowProcessingInstructions = false;
+    // A stored path or device name may hold a control character, which the framework writes
+    // as a numeric reference; a file it wrote itself must never count as damaged.
+    limits.allowControlCharacterReferences = true;
 
     RootTagCheck rootTag;
     return scanStrictXml (bytes, limits, &rootTag) && rootTag.rootIsProperties;

@@ -75,7 +75,9 @@ int hexDigitValue (char c)
 // The character a reference at text[pos] (just after the '&') stands for; advances pos past
 // the ';'. Returns false for anything but the five predefined entities and numeric references
 // to characters that XML allows.
-bool readReference (std::string_view text, std::size_t& pos, std::uint32_t& character)
+// `anyCharacter` also takes references to characters that XML 1.0 leaves out (control
+// characters), as the framework writes them for such characters in the values it stores.
+bool readReference (std::string_view text, std::size_t& pos, std::uint32_t& character, bool anyCharacter = false)
 {
     const auto end = text.find (';', pos);
     if (end == std::string_view::npos || end == pos)
@@ -112,6 +114,8 @@ bool readReference (std::string_view text, std::size_t& pos, std::uint32_t& char
     }
 
     character = value;
+    if (anyCharacter)
+        return value != 0 && ! (value >= 0xD800 && value <= 0xDFFF);
     return isXmlChar (value);
 }
 
@@ -262,7 +266,7 @@ private:
     {
         ++pos;
         std::uint32_t character = 0;
-        return readReference (text, pos, character);
+        return readReference (text, pos, character, limits.allowControlCharacterReferences);
     }
 
     bool readRootElement()

@@ -29,6 +29,9 @@ struct XmlLimits
     std::size_t maxAttributesPerElement = 1 << 15;
     bool allowCData = true;
     bool allowProcessingInstructions = true;
+    // Numeric references to any character but zero and the surrogates, control characters
+    // included (not well-formed XML 1.0, but what the framework writes for them).
+    bool allowControlCharacterReferences = false;
 };
 
 class XmlElementVisitor

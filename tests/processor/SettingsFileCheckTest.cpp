@@ -17,7 +17,8 @@ std::string bytesOf (const juce::File& file)
 }
 
 // A settings file as the app writes it: the framework's properties, with a stored state, a
-// device setup element and a path with characters that need escaping.
+// device setup element and a path with characters that need escaping (control characters
+// among them, which the framework writes as numeric references that XML itself does not allow).
 std::string settingsWrittenByTheFramework (const juce::File& folder)
 {
     const auto file = folder.getChildFile ("Lumivox.settings");
@@ -27,7 +28,7 @@ std::string settingsWrittenByTheFramework (const juce::File& folder)
         LumivoxAudioProcessor processor;
         settings.setValue ("filterState", testutils::saveState (processor).toBase64Encoding());
         settings.setValue ("windowX", 120);
-        settings.setValue ("lastStateFile", juce::String (juce::CharPointer_UTF8 ("/home/m\xc3\xbcller/\"a&b\" <1>.state")));
+        settings.setValue ("lastStateFile", juce::String (juce::CharPointer_UTF8 ("/home/m\xc3\xbcller/\"a&b\" <1>\x01\x1b.state")));
         auto setup = juce::parseXML (R"(<DEVICESETUP deviceType="ALSA" audioOutputDeviceName="default"><MIDIINPUT name="in &amp; out"/></DEVICESETUP>)");
         settings.setValue ("audioSetup", setup.get());
         settings.saveIfNeeded();
@@ -43,6 +44,7 @@ TEST (SettingsFileCheck, AcceptsWhatTheFrameworkWritesAndHandEditsOfIt)
     ASSERT_TRUE (folder.getFile().createDirectory());
     const auto written = settingsWrittenByTheFramework (folder.getFile());
     ASSERT_NE (written.find ("DEVICESETUP"), std::string::npos);
+    ASSERT_NE (written.find ("&#1;"), std::string::npos);
 
     const std::pair<const char*, std::string> cases[] = {
         { "written by the framework", written },
@@ -66,6 +68,8 @@ TEST (SettingsFileCheck, RefusesWhatTheFrameworkReaderMustNotSee)
         { "declaration in a comment", "<PROPERTIES><!-- <?xml x?> -->" + goodTail },
         { "second declaration in a comment", "<?xml version=\"1.0\"?><PROPERTIES><!-- <?xml x?> -->" + goodTail },
         { "unknown entity", R"(<PROPERTIES><VALUE name="a" val="&v;"/></PROPERTIES>)" },
+        { "reference to character zero", R"(<PROPERTIES><VALUE name="a" val="&#0;"/></PROPERTIES>)" },
+        { "reference to a surrogate", R"(<PROPERTIES><VALUE name="a" val="&#xDC00;"/></PROPERTIES>)" },
         { "nesting 33 deep", "<PROPERTIES>" + repeated ("<a>", 32) + repeated ("</a>", 32) + "</PROPERTIES>" },
         { "nesting 30,000 deep", "<PROPERTIES>" + repeated ("<a>", 30000) + repeated ("</a>", 30000) + "</PROPERTIES>" },
         { "broken UTF-8 in the state", "<PROPERTIES><VALUE name=\"filterState\" val=\"3.AB" + repeated ("\xF0\x9F\x98x", 100) + "\"/></PROPERTIES>" },
