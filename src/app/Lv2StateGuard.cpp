@@ -24,6 +24,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 extern "C" __attribute__ ((visibility ("hidden"))) const LV2_Descriptor* lumivoxFrameworkLv2Descriptor (uint32_t index);
 
@@ -46,25 +47,13 @@ struct StateKeys
 std::mutex instancesLock;
 std::map<LV2_Handle, StateKeys> instances;
 
-// The framework's alphabet for memory blocks, with the digits and the dot of the count.
-bool isBase64Text (const char* text, size_t size)
-{
-    constexpr const char* allowed = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
-
-    for (size_t i = 0; i < size; ++i)
-        if (text[i] == 0 || std::strchr (allowed, text[i]) == nullptr)
-            return false;
-
-    return true;
-}
-
 bool canBeDecodedSafely (const void* value, size_t size)
 {
     // The framework stores the text with its terminating zero.
     const auto* text = static_cast<const char*> (value);
     const auto length = size > 0 && text[size - 1] == 0 ? size - 1 : size;
 
-    return isBase64Text (text, length) && storedStateDecodesSafely (std::string (text, length));
+    return storedStateDecodesSafely (std::string_view (text, length));
 }
 
 LV2_Handle instantiate (const LV2_Descriptor*, double sampleRate, const char* bundlePath, const LV2_Feature* const* features)

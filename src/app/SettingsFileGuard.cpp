@@ -2,6 +2,7 @@
 
 #include "app/SettingsFileCheck.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -29,8 +30,14 @@ bool renameWithoutReplacing (const std::string& from, const std::string& to)
     if (::link (from.c_str(), to.c_str()) != 0)
         return false;
 
-    ::unlink (from.c_str());
-    return true;
+    if (::unlink (from.c_str()) == 0)
+        return true;
+
+    // The file would stay where the framework reads it: undo the link and report the failure.
+    const auto error = errno;
+    ::unlink (to.c_str());
+    errno = error;
+    return false;
 }
 } // namespace
 
@@ -48,13 +55,17 @@ SettingsFileVerdict examineSettingsFile (const std::string& path)
     if (! file)
         return SettingsFileVerdict::notExamined;
 
-    std::string bytes (maxSettingsFileBytes + 1, '\0');
-    file.read (bytes.data(), (std::streamsize) bytes.size());
+    // Read in pieces up to one byte past the bound, so a small file costs a small buffer and
+    // one too large is still seen as such.
+    std::string bytes;
+    char piece[1 << 16];
+
+    while (bytes.size() <= maxSettingsFileBytes && file.read (piece, sizeof (piece)).gcount() > 0)
+        bytes.append (piece, (std::size_t) std::min<std::streamsize> (file.gcount(), (std::streamsize) (maxSettingsFileBytes + 1 - bytes.size())));
 
     if (file.bad())
         return SettingsFileVerdict::notExamined;
 
-    bytes.resize ((std::size_t) file.gcount());
     return settingsFileIsSafeToRead (bytes) ? SettingsFileVerdict::safeToRead : SettingsFileVerdict::damaged;
 }
 

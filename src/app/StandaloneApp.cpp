@@ -100,7 +100,10 @@ private:
         commonOptions.commonToAllUsers = true;
         bool allSafe = true;
 
-        for (const auto& file : { settingsOptions.getDefaultFile(), commonOptions.getDefaultFile() })
+        juce::Array<juce::File> files { settingsOptions.getDefaultFile() };
+        files.addIfNotAlreadyThere (commonOptions.getDefaultFile()); // both are one file on Linux
+
+        for (const auto& file : files)
         {
             const auto path = file.getFullPathName().toStdString();
 

@@ -114,7 +114,7 @@ private:
     RandomSource randomSource;
 
     // Makes a save and a restore exclusive, so that a save never holds half a restored state.
-    // Taken on the message thread only; the audio thread reads the atomic values.
+    // Hosts may save from any thread; the audio thread never takes it and reads the atomic values.
     juce::CriticalSection stateLock;
 
     // True while the tilt filters hold exactly zero state: silence in then gives silence out,
