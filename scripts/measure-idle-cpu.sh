@@ -117,9 +117,10 @@ measure_windows() {
 }
 
 # Talks to the X server through libX11 (python3's ctypes, nothing to install):
-#   x11 intern-wm-atoms     creates the window manager's atoms, as any desktop has them before
-#                           programs start (the framework looks them up only if they exist; the
-#                           server runs with -noreset so that they outlive this connection)
+#   x11 intern-wm-atoms     creates WM_STATE, the one window manager atom the framework's
+#                           minimised check needs, as any desktop has it before programs start
+#                           (the framework looks atoms up only if they exist; the server runs
+#                           with -noreset so that it outlives this connection)
 #   x11 minimise <window>   marks the window minimised the way a window manager does (ICCCM
 #                           WM_STATE = IconicState) and takes it off the screen
 x11() {

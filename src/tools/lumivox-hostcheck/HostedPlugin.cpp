@@ -1,5 +1,6 @@
 #include "HostedPlugin.h"
 #include "Lv2Description.h"
+#include "processor/StateBlockFormat.h"
 
 #include <filesystem>
 
@@ -8,18 +9,20 @@ namespace
 // The framework's VST3 host keeps the plug-in's component state as base-64 text in this child.
 constexpr auto vst3ComponentTag = "IComponent";
 
-// A state block of the processor: "VC2!", the XML length, the XML, a zero byte.
+// A state block of the processor: the header, the XML, a zero byte.
 std::optional<juce::MemoryBlock> blockAtStartOf (const juce::MemoryBlock& bytes)
 {
-    if (bytes.getSize() < 9 || std::memcmp (bytes.getData(), "VC2!", 4) != 0)
+    constexpr auto framing = StateBlockFormat::headerSize + 1;
+
+    if (bytes.getSize() < framing || std::memcmp (bytes.getData(), StateBlockFormat::magic, sizeof (StateBlockFormat::magic)) != 0)
         return std::nullopt;
 
     const auto xmlLength = (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (bytes.getData()) + 4);
 
-    if (xmlLength + 9 > bytes.getSize())
+    if (xmlLength + framing > bytes.getSize())
         return std::nullopt;
 
-    return juce::MemoryBlock (bytes.getData(), xmlLength + 9);
+    return juce::MemoryBlock (bytes.getData(), xmlLength + framing);
 }
 
 // The LV2 wrapper stores the state block as the framework's base-64 text of a memory block,

@@ -118,6 +118,9 @@ void checkLv2Description (CheckContext& context)
                           + (e.choices.isEmpty() ? juce::String() : ", menu");
 
         if (log.expect (property != description.writableProperties.end(), what, "not described"))
-            log.expect (propertyMismatch (e, *property).isEmpty(), what, propertyMismatch (e, *property));
+        {
+            const auto mismatch = propertyMismatch (e, *property);
+            log.expect (mismatch.isEmpty(), what, mismatch);
+        }
     }
 }

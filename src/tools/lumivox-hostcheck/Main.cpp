@@ -43,7 +43,10 @@ int runChecks (const juce::File& bundle, juce::int64 seed, const juce::String& d
     log.section ("lumivox-hostcheck " + bundle.getFullPathName() + " (seed " + juce::String (seed) + ")");
 
     if (! log.expect (plugin != nullptr, "the host finds the plug-in by the bundle's path", error))
+    {
+        onMessageThread ([&] { reference.reset(); });
         return exitBadUse;
+    }
 
     juce::Random random (seed);
     CheckContext context { log, *plugin, *reference, random, displayProblem };

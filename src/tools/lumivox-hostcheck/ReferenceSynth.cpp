@@ -1,5 +1,6 @@
 #include "ReferenceSynth.h"
 #include "MessageThread.h"
+#include "editor/PluginEditor.h"
 
 ReferenceSynth::ReferenceSynth()
 {
@@ -28,9 +29,7 @@ ReferenceSynth::ReferenceSynth()
     }
 
     processor.getStateInformation (defaultStateBlock);
-
-    const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    editorBounds = editor->getLocalBounds();
+    editorBounds = { LumivoxAudioProcessorEditor::editorWidth, LumivoxAudioProcessorEditor::editorHeight };
 }
 
 std::optional<std::vector<float>> ReferenceSynth::valuesIn (const juce::MemoryBlock& stateBlock) const
