@@ -41,6 +41,14 @@ constexpr double maxVectorPhaseStep = 0.45;
 // How close the wander must be to its target to count as arrived.
 constexpr float wanderAtRest = 1.0e-6f;
 
+// Whether a drift cycle may reach its end within `samples` steps (with a margin). The cycle
+// phase is summed in float, and in [0.5, 1) every step can round the same way: half a unit in
+// the last place per step keeps that from hiding a wrap, however long the block.
+inline bool cycleMayWrap (float phase, float increment, int samples) noexcept
+{
+    return (double) phase + ((double) increment + 0x1p-25) * samples >= 1.0 - 1.0e-6;
+}
+
 // Samples between the exact values of what the moving wander drives.
 constexpr int pullStep = 8;
 constexpr int pitchStep = 8;
@@ -126,7 +134,7 @@ bool computeWander (const Inputs& in, int o, int m)
     _mm256_store_ps (step, increment);
     bool mayWrap = false;
     for (int lane = 0; lane < lanes; ++lane)
-        mayWrap = mayWrap || (double) phase[lane] + (double) step[lane] * (m + 2) >= 1.0 - 1.0e-6;
+        mayWrap = mayWrap || cycleMayWrap (phase[lane], step[lane], m + 2);
 
     if (! mayWrap)
     {
@@ -472,8 +480,7 @@ void SawStack::beginVector (int n, bool pitchLfo, bool panLfo)
         const auto i = (size_t) k;
         if (std::abs (wanderTarget[i] - wander[i]) <= wanderAtRest)
             wander[i] = wanderTarget[i];
-        return wander[i] == wanderTarget[i]
-            && (double) cyclePhase[i] + (double) driftIncrement[i] * (n + 2) < 1.0 - 1.0e-6;
+        return wander[i] == wanderTarget[i] && ! cycleMayWrap (cyclePhase[i], driftIncrement[i], n + 2);
     };
 
     // Moving saws first, then steady ones, padded to whole vectors only at the end: the

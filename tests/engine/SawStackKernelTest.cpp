@@ -23,6 +23,9 @@ struct Situation
     bool wrapping; // drift cycles that wrap during the block
     std::function<float (int)> lfoCents, lfoPan; // per sample, or empty
     float detuneCents = 50.0f; // of the outermost saws
+    // Saw 1, at rest, reaches the end of its drift cycle near the block's end, where its phase
+    // summed in float has run ahead of the exact sum.
+    bool restingSawWrapsLate = false;
 };
 
 struct Result
@@ -52,6 +55,11 @@ Result render (const Situation& s, bool vector)
         stack.wander[i] = s.moving && k % 2 == 0 ? -0.9f : 0.3f;
         stack.wanderTarget[i] = s.moving && k % 2 == 0 ? 0.95f : 0.3f;
         stack.phase[i] = 0.037 * k;
+    }
+    if (s.restingSawWrapsLate)
+    {
+        stack.driftIncrement[1] = (float) (0.0596 / rate);
+        stack.cyclePhase[1] = 0.999359548f;
     }
     stack.frequency = 261.63f;
     stack.sampleRate = rate;
@@ -99,6 +107,7 @@ TEST (SawStackKernel, VectorsMatchThePerSampleFormulas)
         { "the wander moves the pitch", 18.0f, 0.0f, 0.0f, true, true, {}, {} },
         { "the LFO moves the pitch with jumps", 3.0f, 0.0f, 0.5f, false, false, sweepingCents, {} },
         { "everything moves", 18.0f, 0.35f, 0.5f, true, true, sweepingCents, sweepingPan },
+        { "a saw at rest wraps its drift cycle late in the block", 18.0f, 0.35f, 0.5f, false, false, {}, {}, 50.0f, true },
     };
 
     for (const auto& s : situations)
@@ -129,7 +138,7 @@ TEST (SawStackKernel, VectorsMatchThePerSampleFormulas)
             EXPECT_NEAR (b.wander[i], a.wander[i], 1.0e-5f) << s.name << ", saw " << k;
 
             // A saw at rest holds its pitch even beside saws whose pitch drifts.
-            const bool atRest = ! (s.moving && k % 2 == 0) && ! (s.wrapping && k % 3 == 0);
+            const bool atRest = ! (s.moving && k % 2 == 0) && ! (s.wrapping && k % 3 == 0) && ! (s.restingSawWrapsLate && k == 1);
             if (pitchHolds || (atRest && ! s.lfoCents))
             {
                 EXPECT_EQ (b.phase[i], a.phase[i]) << s.name << ", saw " << k;
