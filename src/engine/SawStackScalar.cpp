@@ -2,6 +2,7 @@
 
 #include "engine/BandLimitedOscillator.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 

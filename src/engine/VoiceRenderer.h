@@ -3,6 +3,7 @@
 #include "engine/ParamSnapshot.h"
 #include "engine/RandomSource.h"
 #include "engine/SawStack.h"
+#include "engine/VoiceFilterBank.h"
 #include "engine/Voice.h"
 
 #include <array>
@@ -37,7 +38,8 @@ public:
 
 private:
     static constexpr int run = SawStack::maxRun;
-    static constexpr int slots = 8;
+    static constexpr int slots = filterbank::slots;
+    static_assert (maxVoices <= slots);
 
     struct Active
     {

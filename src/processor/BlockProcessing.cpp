@@ -2,6 +2,9 @@
 
 #include "engine/VoiceRenderer.h"
 
+// Voices beyond what the renderer holds would go silent without a word.
+static_assert (LumivoxAudioProcessor::numVoices <= VoiceRenderer::maxVoices);
+
 void LumivoxAudioProcessor::prepareEngine (double sampleRate)
 {
     const auto p = readParamSnapshot();
