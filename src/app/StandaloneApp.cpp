@@ -5,6 +5,7 @@
 #include "app/PluginFactory.h"
 #include "app/SettingsFileGuard.h"
 #include "app/StoredStateCheck.h"
+#include "editor/DisplayFrameRate.h"
 
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -46,6 +47,8 @@ public:
     {
         setAsideDamagedSettingsFiles();
         dropUndecodableStoredState();
+        // The window opens before the editor inside it is made.
+        giveDesktopDisplaysAFrameRate();
 
         mainWindow = std::make_unique<juce::StandaloneFilterWindow> (
             getApplicationName(),

@@ -1,5 +1,6 @@
 #include "editor/PluginEditor.h"
 
+#include "editor/DisplayFrameRate.h"
 #include "editor/Palette.h"
 #include "editor/StyleLabel.h"
 #include "editor/TypedValue.h"
@@ -43,6 +44,9 @@ LumivoxAudioProcessorEditor::LumivoxAudioProcessorEditor (LumivoxAudioProcessor&
     : AudioProcessorEditor (p), audioProcessor (p), preview (p)
 {
     namespace id = ParamIDs;
+
+    // A host opens the editor's window after making the editor.
+    giveDesktopDisplaysAFrameRate();
 
     setLookAndFeel (&lookAndFeel);
 

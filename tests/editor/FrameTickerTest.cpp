@@ -37,6 +37,8 @@ TEST (TickSchedule, TicksAboutThirtyTimesASecondAtAnyFrameRateFastEnough)
         // The window's 100 Hz frames under X without a known refresh rate: 30 and 40 ms apart.
         { 100.0, 1000.0 / 33.0, 30.0, 40.0 },
         { 60.0, 30.0, 33.3, 33.4 },
+        // What the framework makes of 60 Hz: a timer of whole milliseconds, 16 ms.
+        { 62.5, 1000.0 / 33.0, 32.0, 48.0 },
         { 144.0, 1000.0 / (5000.0 / 144.0), 34.7, 34.8 },
         { 75.0, 1000.0 / 33.0, 26.6, 40.0 },
         // Frames too slow for 33 ms: every frame ticks.
