@@ -5,7 +5,7 @@
 // The frame rate taken for a display that reports none: a virtual display, and many remote
 // desktops. The framework then calls every window's frame callbacks 100 times a second, and
 // each call wakes the idle program twice, for frames that no screen shows. A common monitor's
-// 60 is plenty for everything the editor draws, and is what the same program does on one.
+// 60 is plenty for everything the editor draws, and is the rate the program runs at on one.
 constexpr double frameRateForDisplaysWithoutOne = 60.0;
 
 // Gives each display whose refresh rate is missing, or would count as none (under half a hertz,

@@ -26,9 +26,9 @@ private:
 // Calls a function about every `intervalMs` on the message thread, paced by the frame callbacks
 // of the window that shows a component instead of by a timer of its own. A window calls its frame
 // callbacks anyway (at the display's refresh rate; see DisplayFrameRate.h for a display without
-// one), so the ticks cost no wake-ups of their own; a timer of 33 ms would wake the program 30 more times a second, minimised
-// or not, as its firings fall between the window's. Nothing is called while the component is on
-// no window.
+// one), so the ticks cost no wake-ups of their own; a timer of 33 ms would wake the program 30
+// more times a second, minimised or not, as its firings fall between the window's. Nothing is
+// called while the component is on no window.
 class FrameTicker
 {
 public:
